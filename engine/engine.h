@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/path_style.h"
+#include "engine/scan_state.h"
+#include "engine/window.h"
+
+namespace vantor {
+
+struct EngineConfig {
+    PathStyle style = kNativePathStyle;
+    // The user's decimal separator, from the platform's locale.
+    std::string decimalSeparator = ",";
+    // The scan list holds at most this many lines between two reset commands.
+    std::int32_t maxLines = 1050;
+};
+
+// The listing engine: the scan state and the commands that work on it, talking to the window
+// only through EngineWindow.
+class Engine {
+public:
+    Engine(EngineWindow& window, EngineConfig config);
+
+    ScanState& state() { return state_; }
+    const ScanState& state() const { return state_; }
+    const EngineConfig& config() const { return config_; }
+    EngineWindow& window() { return window_; }
+
+    // Applies the size limit to one accepted entry of directory `dir` (no trailing separator),
+    // then counts it and appends its scan-list line. Throws ConversionError for a bad Edit1.
+    void ajoute_entree(const std::string& dir, std::string_view name, bool isDirectory,
+                       std::uint64_t sizeBytes, std::uint8_t level);
+    // Writes Label28 from the scan state.
+    void affiche_total();
+
+    // Walks `dir` (and its subdirectories when asked) with `mask` at `level`.
+    void _stocke_dans_memo(const std::string& dir, const std::string& mask, std::uint8_t level);
+
+    // "Traiter": the processing run over the directory the window shows.
+    void SpeedButton1Click();
+    // Copies the spreadsheet list, as it stands, to the clipboard.
+    void Copierdanslepressepaier1Click();
+    // "Réinitialiser => ": empties the lists and clears the listing counters.
+    void SpeedButton_initialisationClick();
+
+    // True when a walk stopped at the line cap since the current run started.
+    bool capReached() const { return capReached_; }
+
+private:
+    EngineWindow& window_;
+    EngineConfig config_;
+    ScanState state_;
+    bool capReached_ = false;
+};
+
+}  // namespace vantor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+// The scan options as the window's controls hold them. The lists are split when their text is
+// set, never per entry; the window sets a value whenever its control changes, so a change made
+// during a walk applies from the next entry on.
+class ScanOptions {
+public:
+    ScanOptions();
+
+    // RadioGroup_que_fic_ou_non: 0 files only, 1 files and directories, 2 directories only.
+    int kindIndex = 0;
+    // RadioGroup_sous_rep_recursif: 0 "aucun", above 0 "tous".
+    int subdirIndex = 1;
+    bool acceptedNamesOn = true;       // CheckBox2_fichier_autorise
+    bool excludedExtensionsOn = true;  // CheckBox_extension_exclue
+    bool sizeLimitOn = true;           // CheckBox_taille_limite_inf
+
+    // Edit3: file names separated by ",", compared exactly.
+    void setAcceptedNames(std::string text);
+    const std::string& acceptedNamesText() const { return acceptedText_; }
+    const std::vector<std::string>& acceptedNames() const { return accepted_; }
+
+    // Edit2: extensions without their dot, separated by ","; kept upper-cased with a dot.
+    void setExcludedExtensions(std::string text);
+    const std::string& excludedExtensionsText() const { return excludedText_; }
+    const std::vector<std::string>& excludedExtensions() const { return excluded_; }
+
+    // Edit1: the size limit in "Mo" (units of 1000 KiB).
+    void setLimitText(std::string text);
+    const std::string& limitText() const { return limitText_; }
+    // The limit in KiB, or nothing when the text is not a whole number.
+    std::optional<std::int64_t> limitKo() const { return limitKo_; }
+
+private:
+    std::string acceptedText_;
+    std::vector<std::string> accepted_;
+    std::string excludedText_;
+    std::vector<std::string> excluded_;
+    std::string limitText_;
+    std::optional<std::int64_t> limitKo_;
+};
+
+}  // namespace vantor

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace vantor::test {
+
+// A fresh directory under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::random_device rd;
+        for (int i = 0; i < 100; ++i) {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("vantor-test-" + std::to_string(rd()) + std::to_string(i));
+            if (std::filesystem::create_directory(path_)) return;
+        }
+        throw std::runtime_error("cannot create a temporary directory");
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+
+    // Creates a file of `size` bytes (sparse beyond its content), making its folders.
+    std::filesystem::path file(const std::string& rel, std::uintmax_t size = 0) const {
+        auto p = path_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        { std::ofstream(p, std::ios::binary); }
+        std::filesystem::resize_file(p, size);
+        return p;
+    }
+    std::filesystem::path dir(const std::string& rel) const {
+        auto p = path_ / rel;
+        std::filesystem::create_directories(p);
+        return p;
+    }
+    // Writes `content` exactly as given.
+    std::filesystem::path write(const std::string& rel, const std::string& content) const {
+        auto p = path_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << content;
+        return p;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace vantor::test

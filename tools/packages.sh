@@ -1,0 +1,34 @@
+# Sourced by ./run and ./test: installs the Debian packages that are missing, and only those.
+
+# Packages needed to build Vantor.
+VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
+    fonts-liberation fonts-dejavu-core)
+# Packages the tests need on top: GoogleTest, a virtual display, a clicker and a clipboard reader.
+VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip)
+
+vantor_install_missing() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        echo "==> Every package needed is installed."
+        return 0
+    fi
+    echo "==> Installing missing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "error: these packages are missing and you are not root: ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -q
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
