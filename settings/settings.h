@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+// What the settings need from the window. Setting a check box or a radio group to a value
+// other than its current one acts as the user's click on it (the window runs the reset command);
+// setting the same value does nothing.
+class SettingsWindow {
+public:
+    virtual ~SettingsWindow() = default;
+
+    virtual std::string edit2Text() const = 0;  // excluded extensions
+    virtual void setEdit2Text(const std::string& text) = 0;
+    virtual std::string edit3Text() const = 0;  // accepted names
+    virtual void setEdit3Text(const std::string& text) = 0;
+
+    virtual bool fichierAutoriseChecked() const = 0;  // CheckBox2_fichier_autorise
+    virtual void setFichierAutoriseChecked(bool checked) = 0;
+    virtual bool extensionExclueChecked() const = 0;  // CheckBox_extension_exclue
+    virtual void setExtensionExclueChecked(bool checked) = 0;
+    virtual bool tailleLimiteChecked() const = 0;  // CheckBox_taille_limite_inf
+    virtual void setTailleLimiteChecked(bool checked) = 0;
+
+    // Item indexes; -1 is no option selected.
+    virtual int queFicOuNonIndex() const = 0;  // RadioGroup_que_fic_ou_non, 3 items
+    virtual void setQueFicOuNonIndex(int index) = 0;
+    virtual int sousRepIndex() const = 0;  // RadioGroup_sous_rep_recursif, 2 items
+    virtual void setSousRepIndex(int index) = 0;
+
+    virtual void setLabel1Caption(const std::string& text) = 0;
+};
+
+// Where the settings live and the program's folder, both derived from the program file's path.
+struct SettingsPaths {
+    std::string iniFile;  // the program file's path with its extension replaced by ".ini"
+    std::string repExe;   // the program's folder (rep_exe)
+};
+
+// Derives the paths from a program file's full path, in the platform's path syntax.
+SettingsPaths settingsPathsFor(const std::string& programFile);
+// The paths for the running program.
+SettingsPaths currentSettingsPaths();
+
+// Reads the settings file into rep_crt and the window; never fails.
+void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths);
+// Writes the eight keys, in order; throws SettingsWriteError at the first key that fails.
+void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
+                           const SettingsPaths& paths);
+
+}  // namespace vantor
