@@ -1,0 +1,267 @@
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+namespace vantor::platform {
+
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimLeft(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view trim(std::string_view s) {
+    s = trimLeft(s);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i]))
+            return false;
+    return true;
+}
+
+std::size_t contentStart(std::string_view text) {
+    return text.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
+}
+
+// Where a key stands in a file's text, or where it would go. Only the first section of the name
+// counts, and in it the first line of the key.
+struct Place {
+    bool sectionFound = false;
+    bool keyFound = false;
+    std::size_t insertAt = 0;     // just after the section's header or its last key line
+    bool insertAtLineEnd = true;  // false when that line is the last one and has no line end
+    std::size_t valueBegin = 0;   // just after the key's "="
+    std::size_t valueEnd = 0;     // the end of the key's line, before its line end
+};
+
+Place locate(std::string_view text, std::string_view section, std::string_view key) {
+    Place place;
+    bool inSection = false;
+    std::size_t pos = contentStart(text);
+    while (pos < text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        if (end > pos && text[end - 1] == '\r')
+            --end;
+        std::string_view line = text.substr(pos, end - pos);
+        std::string_view t = trimLeft(line);
+        std::size_t lineStart = pos;
+        pos = next;
+
+        if (!t.empty() && t.front() == '[') {
+            std::size_t close = t.find(']');
+            if (close != std::string_view::npos) {
+                if (inSection)
+                    break;
+                if (equalNoCase(trim(t.substr(1, close - 1)), section)) {
+                    place.sectionFound = inSection = true;
+                    place.insertAt = next;
+                    place.insertAtLineEnd = next > end;
+                }
+                continue;
+            }
+        }
+        if (!inSection || t.empty() || t.front() == ';')
+            continue;
+        std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        place.insertAt = next;
+        place.insertAtLineEnd = next > end;
+        if (equalNoCase(trim(line.substr(0, eq)), key)) {
+            place.keyFound = true;
+            place.valueBegin = lineStart + eq + 1;
+            place.valueEnd = end;
+            break;
+        }
+    }
+    return place;
+}
+
+// The file's whole text, or nothing when it is missing or is not a readable regular file.
+std::optional<std::string> readWhole(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    std::optional<std::string> text;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        text.emplace();
+        char buf[8192];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                text->append(buf, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                break;
+            } else if (errno != EINTR) {
+                text.reset();
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return text;
+}
+
+std::string cutOnCharBoundary(std::string s, std::size_t max) {
+    if (s.size() <= max)
+        return s;
+    std::size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    s.resize(n);
+    return s;
+}
+
+std::string withValue(const std::string& text, const std::string& section, const std::string& key,
+                      const std::string& value) {
+    Place place = locate(text, section, key);
+    if (place.keyFound) {
+        std::size_t b = place.valueBegin;
+        while (b < place.valueEnd && isBlank(text[b]))
+            ++b;
+        return text.substr(0, b) + value + text.substr(place.valueEnd);
+    }
+    std::size_t nl = text.find('\n');
+    std::string eol = nl != std::string::npos && nl > 0 && text[nl - 1] == '\r' ? "\r\n" : "\n";
+    std::string entry = key + "=" + value + eol;
+    if (place.sectionFound) {
+        std::string before = text.substr(0, place.insertAt);
+        if (!place.insertAtLineEnd)
+            before += eol;
+        return before + entry + text.substr(place.insertAt);
+    }
+    std::string out = text;
+    if (out.size() > contentStart(out) && out.back() != '\n')
+        out += eol;
+    return out + "[" + section + "]" + eol + entry;
+}
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Puts `text` in place of `target` through a new file in the same folder, so that the old file
+// stays whole until the rename. `former` is the old file's status, when there is one.
+bool replaceFile(const std::string& target, const std::string& text, const struct stat* former) {
+    std::size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    std::random_device rd;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = dir + "." + base + "." + std::to_string(rd() % 1000000) + ".tmp";
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, former ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+
+    bool ok = true;
+    if (former) {
+        // Owner first: a change of owner may clear mode bits.
+        if (::fchown(fd, former->st_uid, former->st_gid) != 0 && errno != EPERM)
+            ok = false;
+        ok = ok && ::fchmod(fd, former->st_mode & 07777) == 0;
+    }
+    ok = ok && writeAll(fd, text) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+std::string readProfileString(const std::string& section, const std::string& key,
+                              const std::string& defaultValue, const std::string& file) {
+    std::optional<std::string> text = readWhole(file);
+    if (!text)
+        return defaultValue;
+    Place place = locate(*text, section, key);
+    if (!place.keyFound)
+        return defaultValue;
+    std::string_view value =
+        trim(std::string_view(*text).substr(place.valueBegin, place.valueEnd - place.valueBegin));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return cutOnCharBoundary(std::string(value), kProfileValueMax);
+}
+
+bool writeProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& file) {
+    // Through a symbolic link, its target is rewritten and the link stays.
+    std::string target = file;
+    std::error_code ec;
+    if (std::filesystem::is_symlink(file, ec)) {
+        target = std::filesystem::canonical(file, ec).string();
+        if (ec)
+            return false;
+    }
+
+    struct stat st {};
+    bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT)
+        return false;
+    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
+        return false;
+
+    std::string text;
+    if (exists) {
+        std::optional<std::string> former = readWhole(target);
+        if (!former)
+            return false;
+        text = std::move(*former);
+    }
+    std::string updated = withValue(text, section, key, value);
+    if (exists && updated == text)
+        return true;
+    return replaceFile(target, updated, exists ? &st : nullptr);
+}
+
+}  // namespace vantor::platform

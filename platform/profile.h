@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vantor::platform {
+
+// The longest value the reader gives back; a longer one is cut, on a character boundary.
+inline constexpr std::size_t kProfileValueMax = 2047;
+
+// The value of `key` in `section` of the INI file `file` (UTF-8 text; names match without regard
+// to ASCII letter case). Blanks at either end are dropped, and so is one pair of matching single or
+// double quotation marks around the value. A present key with an empty value gives "";
+// `defaultValue` is given only when the file, the section or the key is missing.
+std::string readProfileString(const std::string& section, const std::string& key,
+                              const std::string& defaultValue, const std::string& file);
+
+// Sets `key` in `section` of `file` to `value`, creating the file, the section or the key when
+// missing (a new key goes at the end of its section) and leaving every other line as it was.
+// Returns false when the file could not be written; the former file is then left whole.
+bool writeProfileString(const std::string& section, const std::string& key,
+                        const std::string& value, const std::string& file);
+
+}  // namespace vantor::platform
