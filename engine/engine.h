@@ -16,12 +16,14 @@ struct EngineConfig {
     std::string decimalSeparator = ",";
     // The scan list holds at most this many lines between two reset commands.
     std::int32_t maxLines = 1050;
+    // Locale whose collation sorts the scan list; empty for the user's own.
+    std::string collationLocale;
 };
 
 // The listing engine: the scan state and the commands that work on it, talking to the window
 // only through EngineWindow.
 class Engine {
-public:
+  public:
     Engine(EngineWindow& window, EngineConfig config);
 
     ScanState& state() { return state_; }
@@ -49,7 +51,7 @@ public:
     // True when a walk stopped at the line cap since the current run started.
     bool capReached() const { return capReached_; }
 
-private:
+  private:
     EngineWindow& window_;
     EngineConfig config_;
     ScanState state_;

@@ -11,7 +11,7 @@ namespace vantor {
 // set, never per entry; the window sets a value whenever its control changes, so a change made
 // during a walk applies from the next entry on.
 class ScanOptions {
-public:
+  public:
     ScanOptions();
 
     // RadioGroup_que_fic_ou_non: 0 files only, 1 files and directories, 2 directories only.
@@ -38,7 +38,7 @@ public:
     // The limit in KiB, or nothing when the text is not a whole number.
     std::optional<std::int64_t> limitKo() const { return limitKo_; }
 
-private:
+  private:
     std::string acceptedText_;
     std::vector<std::string> accepted_;
     std::string excludedText_;

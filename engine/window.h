@@ -10,7 +10,7 @@ namespace vantor {
 // What the listing engine needs from the main window, and nothing of how the window does it.
 // The Qt window implements it; the tests use a fake that records every call.
 class EngineWindow {
-public:
+  public:
     virtual ~EngineWindow() = default;
 
     // The scan options, kept up to date by the window as its controls change.

@@ -1,0 +1,114 @@
+// The processing run "Traiter", the clipboard copy and the reset command.
+#include <algorithm>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/masks.h"
+#include "engine/sheet.h"
+#include "engine/sort.h"
+#include "platform/locale.h"
+
+namespace vantor {
+
+namespace {
+
+// Puts the arrow back however the run ends, so an idle window never shows the hourglass.
+class BusyCursor {
+  public:
+    explicit BusyCursor(EngineWindow& w) : w_(w) { w_.setBusyCursor(true); }
+    ~BusyCursor() { release(); }
+    void release() {
+        if (busy_) {
+            busy_ = false;
+            w_.setBusyCursor(false);
+        }
+    }
+
+  private:
+    EngineWindow& w_;
+    bool busy_ = true;
+};
+
+bool alreadyProcessed(const std::vector<std::string>& dirs, const std::string& dir) {
+    return std::any_of(dirs.begin(), dirs.end(),
+                       [&](const std::string& d) { return platform::equalIgnoringCase(d, dir); });
+}
+
+}  // namespace
+
+void Engine::SpeedButton1Click() {
+    EngineWindow& w = window_;
+    w.setHelpVisible(false);
+    state_.arret_demande = false;
+
+    const std::string dir = w.currentDirText();
+    if (alreadyProcessed(w.processedDirs(), dir)) {
+        w.showMessage("le répertoire " + dir + "  a déjà été traité  ");
+        return;
+    }
+
+    BusyCursor cursor(w);
+    w.setProgressText("Traitement en cours...");
+    w.repaintProgress();
+    w.pause(1000);
+    w.appendProcessedDir(w.currentDirText());
+    state_.onRunStart();
+    capReached_ = false;
+
+    const std::string maskList = w.maskListText();
+    w.setMaskLabelText(maskList);
+    for (const std::string& mask : masques_de(maskList)) {
+        w.setMaskLabelText("*" + mask);
+        _stocke_dans_memo(w.directoryShown(), mask, 1);
+        w.processEvents();
+        if (state_.arret_demande)
+            break;
+    }
+
+    std::vector<std::string> lines = w.scanLines();
+    trie_memo(lines, platform::Collator(config_.collationLocale));
+    w.setScanLines(lines);
+    affiche_total();
+
+    w.clearSheetLines();
+    w.setSheetVisible(false);
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        w.appendSheetLine(ligne_tableur(static_cast<std::int64_t>(n), lines[n - 1], config_.style));
+    }
+    w.setSheetVisible(true);
+    Copierdanslepressepaier1Click();
+    w.saveSettings();
+
+    w.pause(1000);
+    w.setStopPanelVisible(false);
+    w.setProgressText("Terminé");
+    cursor.release();
+
+    Resume r;
+    r.compteur_liste = state_.compteur_liste;
+    r.compteur_exclus = state_.compteur_exclus;
+    r.total_ko_exclus = state_.total_ko_exclus;
+    r.limitText = w.options().limitText();
+    r.capReached = capReached_;
+    r.maxLines = config_.maxLines;
+    w.showMessage(message_resume(r));
+}
+
+void Engine::Copierdanslepressepaier1Click() {
+    const std::vector<std::string> lines = window_.sheetLines();
+    window_.selectAllSheet();
+    if (lines.empty())
+        return;
+    window_.copyToClipboard(texte_presse_papier(lines));
+}
+
+void Engine::SpeedButton_initialisationClick() {
+    window_.clearScanLines();
+    window_.clearSheetLines();
+    state_.onResetCommand();
+    affiche_total();
+    window_.clearProcessedDirs();
+    window_.setProgressText("0");
+}
+
+}  // namespace vantor

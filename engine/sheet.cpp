@@ -1,0 +1,81 @@
+#include "engine/sheet.h"
+
+namespace vantor {
+
+std::string formule_lien(std::int64_t n, PathStyle style) {
+    const std::string row = std::to_string(n);
+    // French Excel on Windows; LibreOffice Calc, which spells the function with a dot, elsewhere.
+    const bool windows = style == PathStyle::Windows;
+    std::string f = windows ? "=LIEN_HYPERTEXTE(B" : "=LIEN.HYPERTEXTE(B";
+    f += row;
+    f += "&C";
+    f += row;
+    f += "&D";
+    f += row;
+    f += windows ? "&\"\\\"&E" : "&\"/\"&E";
+    f += row;
+    f += "&F";
+    f += row;
+    f += ")";
+    return f;
+}
+
+std::string_view utf8Prefix(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t chars = 0; i < text.size(); ++chars) {
+        if (chars == count)
+            break;
+        ++i;
+        // Continuation bytes belong to the character just started.
+        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return text.substr(0, i);
+}
+
+std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style) {
+    std::size_t bar = scanLine.find('|');
+    std::string_view columns = bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
+    std::string line = std::to_string(n);
+    line += '\t';
+    line += utf8Prefix(columns, 255);
+    line += '\t';
+    line += formule_lien(n, style);
+    return line;
+}
+
+std::string texte_presse_papier(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& l : lines)
+        size += l.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& l : lines) {
+        text += l;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string message_resume(const Resume& r) {
+    std::string m = "   Les " + std::to_string(r.compteur_liste) +
+                    " résultats sont copiés dans le presse-papier";
+    if (r.compteur_exclus == 0) {
+        m += "\n\n";
+    } else {
+        const std::string s = r.compteur_exclus > 1 ? "s" : "";
+        m += "\n\n\n   " + std::to_string(r.compteur_exclus) + " fichier" + s + " exclu" + s +
+             " car inférieur" + s + " en taille à " + r.limitText + " Mo     \n\n" +
+             "     ce qui représente " + std::to_string(r.total_ko_exclus / 1000) + " Mo exclus";
+    }
+    if (r.capReached) {
+        // Exactly two line feeds before the warning; the short form already ends with them.
+        if (r.compteur_exclus != 0)
+            m += "\n\n";
+        m += "   Attention : la liste est limitée à " + std::to_string(r.maxLines) +
+             " lignes, des entrées n'ont pas été listées.";
+    }
+    return m;
+}
+
+}  // namespace vantor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/path_style.h"
+
+namespace vantor {
+
+// The hyperlink formula of spreadsheet row n, rebuilding the entry's path from cells B to F.
+std::string formule_lien(std::int64_t n, PathStyle style);
+
+// Spreadsheet-list line n from a scan-list line: the number, the entry's columns (the text after
+// the line's first "|", at most 255 characters) and the formula, tab-separated.
+std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style);
+
+// What goes on the clipboard: every line followed by CR LF, the last one included.
+std::string texte_presse_papier(const std::vector<std::string>& lines);
+
+struct Resume {
+    std::int32_t compteur_liste = 0;
+    std::int32_t compteur_exclus = 0;
+    std::int64_t total_ko_exclus = 0;
+    std::string limitText;  // Edit1's text, unconverted
+    bool capReached = false;
+    std::int32_t maxLines = 1050;
+};
+
+// The message shown at the end of a processing run.
+std::string message_resume(const Resume& r);
+
+// The first `count` characters of a UTF-8 text, never cutting a character in two.
+std::string_view utf8Prefix(std::string_view text, std::size_t count);
+
+}  // namespace vantor

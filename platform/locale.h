@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vantor::platform {
+
+// The decimal separator of the user's locale settings, as UTF-8 ("," for French).
+std::string decimalSeparator();
+
+// The user's word sort: letter case ignored; the hyphen and the apostrophe passed over, deciding
+// only between texts that are otherwise equal; punctuation, symbols and blanks before digits,
+// digits before letters.
+class Collator {
+  public:
+    // An empty locale name takes the user's own.
+    explicit Collator(const std::string& localeName = {});
+    ~Collator();
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
+
+    // Negative, zero or positive, as a is before, equal to or after b.
+    int compare(std::string_view a, std::string_view b) const;
+    // A byte string whose plain byte order is the collation order, for sorting many texts.
+    std::string sortKey(std::string_view text) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Whole texts equal without regard to letter case, accented letters included.
+bool equalIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace vantor::platform

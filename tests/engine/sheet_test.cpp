@@ -1,0 +1,80 @@
+#include "engine/sheet.h"
+
+#include <gtest/gtest.h>
+
+namespace vantor {
+namespace {
+
+TEST(Formula, RebuildsThePathOfItsOwnRow) {
+    EXPECT_EQ(formule_lien(7, PathStyle::Windows), "=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)");
+    EXPECT_EQ(formule_lien(7, PathStyle::Posix), "=LIEN.HYPERTEXTE(B7&C7&D7&\"/\"&E7&F7)");
+    EXPECT_EQ(formule_lien(1050, PathStyle::Windows),
+              "=LIEN_HYPERTEXTE(B1050&C1050&D1050&\"\\\"&E1050&F1050)");
+}
+
+TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
+    struct Case {
+        std::string scanLine;
+        std::int64_t n;
+        std::string expected;
+    } cases[] = {
+        {"1-001\t|C\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo", 7,
+         "7\tC\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo\t=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)"},
+        // Only the first bar ends the prefix.
+        {"2-012_rep\t|a|b", 1, "1\ta|b\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)"},
+        // A line without a bar, as the user may type into the scan list, is kept whole.
+        {"no bar", 2, "2\tno bar\t=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
+        {"", 3, "3\t\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ligne_tableur(c.n, c.scanLine, PathStyle::Windows), c.expected) << c.scanLine;
+    }
+}
+
+TEST(SheetLine, CutsTheColumnsAt255CharactersOnACharacterBoundary) {
+    std::string columns(254, 'a');
+    columns += "éé";  // the 255th character is two bytes long
+    std::string line = ligne_tableur(1, "1-001\t|" + columns, PathStyle::Posix);
+    EXPECT_EQ(line, "1\t" + std::string(254, 'a') + "é\t=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)");
+
+    EXPECT_EQ(utf8Prefix("abc", 0), "");
+    EXPECT_EQ(utf8Prefix("aé€😀z", 4), "aé€😀");
+    EXPECT_EQ(utf8Prefix("ab", 10), "ab");
+}
+
+TEST(Clipboard, EveryLineEndsWithCrLf) {
+    EXPECT_EQ(texte_presse_papier({}), "");
+    EXPECT_EQ(texte_presse_papier({"a", "b"}), "a\r\nb\r\n");
+    EXPECT_EQ(texte_presse_papier({""}), "\r\n");
+}
+
+TEST(Summary, SingularPluralAndCap) {
+    struct Case {
+        Resume r;
+        std::string expected;
+    } cases[] = {
+        {{12, 0, 0, "10", false, 1050},
+         "   Les 12 résultats sont copiés dans le presse-papier\n\n"},
+        {{12, 3, 4567, "10", false, 1050},
+         "   Les 12 résultats sont copiés dans le presse-papier\n\n\n"
+         "   3 fichiers exclus car inférieurs en taille à 10 Mo     \n\n"
+         "     ce qui représente 4 Mo exclus"},
+        {{0, 1, 999, " 10", false, 1050},
+         "   Les 0 résultats sont copiés dans le presse-papier\n\n\n"
+         "   1 fichier exclu car inférieur en taille à  10 Mo     \n\n"
+         "     ce qui représente 0 Mo exclus"},
+        {{1050, 0, 0, "10", true, 1050},
+         "   Les 1050 résultats sont copiés dans le presse-papier\n\n"
+         "   Attention : la liste est limitée à 1050 lignes, des entrées n'ont pas été listées."},
+        {{5, 2, 2000, "abc", true, 5},
+         "   Les 5 résultats sont copiés dans le presse-papier\n\n\n"
+         "   2 fichiers exclus car inférieurs en taille à abc Mo     \n\n"
+         "     ce qui représente 2 Mo exclus\n\n"
+         "   Attention : la liste est limitée à 5 lignes, des entrées n'ont pas été listées."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(message_resume(c.r), c.expected);
+}
+
+}  // namespace
+}  // namespace vantor

@@ -1,0 +1,76 @@
+#include "engine/sort.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+namespace vantor {
+namespace {
+
+std::vector<std::string> shuffledSort(std::vector<std::string> lines) {
+    std::mt19937 rng(42);
+    std::shuffle(lines.begin(), lines.end(), rng);
+    platform::Collator collator("fr_FR");
+    trie_memo(lines, collator);
+    return lines;
+}
+
+TEST(TrieMemo, ScanLinePrefixesComeInTheirListingOrder) {
+    std::vector<std::string> expected;
+    for (int level = 1; level <= 9; ++level) {
+        for (const char* n : {"001", "002", "009", "010", "099", "100"}) {
+            expected.push_back(std::to_string(level) + "-" + n + "\t|C\t:\\\tx\ty\t.mkv\t1 Ko");
+        }
+    }
+    EXPECT_EQ(shuffledSort(expected), expected);
+}
+
+TEST(TrieMemo, NumbersFrom1000OnCompareAsText) {
+    std::vector<std::string> lines = {"1-100\t|a", "1-1000\t|b", "1-101\t|c", "1-099\t|d"};
+    EXPECT_EQ(shuffledSort(lines),
+              (std::vector<std::string>{"1-099\t|d", "1-100\t|a", "1-1000\t|b", "1-101\t|c"}));
+}
+
+TEST(TrieMemo, HyphenIsPassedOverSoTwoDigitLevelsRunIntoTheNumber) {
+    std::vector<std::string> lines = {"1-004\t|a", "10-005\t|b"};
+    EXPECT_EQ(shuffledSort(lines), (std::vector<std::string>{"10-005\t|b", "1-004\t|a"}));
+}
+
+TEST(Collator, WordSortRules) {
+    platform::Collator c("fr_FR");
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"abc", "ABC", 0},       // case never decides
+        {"Éte", "éte", 0},       // nor for accented letters
+        {"co-op", "coop", -1},   // the hyphen decides only between otherwise equal texts
+        {"coop", "co-op", 1},    //
+        {"co-op", "coopa", -1},  // and otherwise is passed over
+        {"l'eau", "leau", -1},   // the apostrophe too
+        {"l'eau", "leaux", -1},  //
+        {" a", "0", -1},         // blanks before digits
+        {"!", "0", -1},          // punctuation before digits
+        {"\t", "0", -1},         // the tab too
+        {"9", "a", -1},          // digits before letters
+        {"e", "é", -1},          // accents count after the letters
+        {"é", "f", -1},          //
+        {"_rep", "a", -1},       // symbols before letters
+    };
+    for (const auto& cs : cases) {
+        int r = c.compare(cs.a, cs.b);
+        int sign = (r > 0) - (r < 0);
+        EXPECT_EQ(sign, cs.sign) << cs.a << " vs " << cs.b;
+    }
+}
+
+TEST(Collator, CaseInsensitiveEquality) {
+    EXPECT_TRUE(platform::equalIgnoringCase("/Films/Été", "/films/ÉTÉ"));
+    EXPECT_FALSE(platform::equalIgnoringCase("/Films", "/Films2"));
+    EXPECT_FALSE(platform::equalIgnoringCase("e", "é"));
+}
+
+}  // namespace
+}  // namespace vantor
