@@ -8,7 +8,7 @@ namespace vantor {
 // other than its current one acts as the user's click on it (the window runs the reset command);
 // setting the same value does nothing.
 class SettingsWindow {
-public:
+  public:
     virtual ~SettingsWindow() = default;
 
     virtual std::string edit2Text() const = 0;  // excluded extensions
@@ -31,6 +31,12 @@ public:
 
     virtual void setLabel1Caption(const std::string& text) = 0;
 };
+
+// The built-in lists of Edit2 (excluded extensions) and Edit3 (accepted names): the window's
+// design values and the defaults of their keys.
+inline constexpr const char* kDefaultEdit2Text =
+    "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
+inline constexpr const char* kDefaultEdit3Text = "VTS_01_1.VOB";
 
 // Where the settings live and the program's folder, both derived from the program file's path.
 struct SettingsPaths {

@@ -1,0 +1,79 @@
+#include "settings/settings.h"
+
+#include <string>
+
+#include "engine/errors.h"
+#include "platform/profile.h"
+#include "settings/value_text.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr const char* kSection = "GENERAL";
+
+constexpr const char* kRepCrt = "_rep_crt";
+constexpr const char* kEdit2 = "edit2.text";
+constexpr const char* kEdit3 = "edit3.text";
+constexpr const char* kFichierAutorise = "CheckBox2_fichier_autorise.checked";
+constexpr const char* kExtensionExclue = "CheckBox_extension_exclue.checked";
+constexpr const char* kQueFicOuNon = "RadioGroup_que_fic_ou_non.ItemIndex";
+constexpr const char* kSousRep = "RadioGroup_sous_rep_recursif.ItemIndex";
+constexpr const char* kTailleLimite = "CheckBox_taille_limite_inf.checked";
+
+constexpr int kQueFicOuNonItems = 3;
+constexpr int kSousRepItems = 2;
+
+std::string readText(const SettingsPaths& paths, const char* key, const std::string& def) {
+    return platform::readProfileString(kSection, key, def, paths.iniFile);
+}
+
+std::int32_t readInteger(const SettingsPaths& paths, const char* key, std::int32_t def) {
+    return integerKeyValue(readText(paths, key, ""), def);
+}
+
+bool readBool(const SettingsPaths& paths, const char* key, bool def) {
+    return readInteger(paths, key, def ? 1 : 0) != 0;
+}
+
+void write(const SettingsPaths& paths, const char* key, const std::string& value) {
+    if (!platform::writeProfileString(kSection, key, value, paths.iniFile))
+        throw SettingsWriteError("Impossible d'écrire dans " + paths.iniFile);
+}
+
+void write(const SettingsPaths& paths, const char* key, bool value) {
+    write(paths, key, std::string(value ? "1" : "0"));
+}
+
+void write(const SettingsPaths& paths, const char* key, int value) {
+    write(paths, key, std::to_string(value));
+}
+
+}  // namespace
+
+void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths) {
+    rep_crt = readText(paths, kRepCrt, paths.repExe);
+    window.setEdit2Text(readText(paths, kEdit2, kDefaultEdit2Text));
+    window.setEdit3Text(readText(paths, kEdit3, kDefaultEdit3Text));
+    window.setFichierAutoriseChecked(readBool(paths, kFichierAutorise, true));
+    window.setExtensionExclueChecked(readBool(paths, kExtensionExclue, true));
+    window.setQueFicOuNonIndex(
+        clampItemIndex(readInteger(paths, kQueFicOuNon, 0), kQueFicOuNonItems));
+    window.setSousRepIndex(clampItemIndex(readInteger(paths, kSousRep, 1), kSousRepItems));
+    window.setTailleLimiteChecked(readBool(paths, kTailleLimite, true));
+    window.setLabel1Caption(rep_crt);
+}
+
+void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
+                           const SettingsPaths& paths) {
+    write(paths, kRepCrt, rep_crt);
+    write(paths, kEdit2, window.edit2Text());
+    write(paths, kEdit3, window.edit3Text());
+    write(paths, kFichierAutorise, window.fichierAutoriseChecked());
+    write(paths, kExtensionExclue, window.extensionExclueChecked());
+    write(paths, kQueFicOuNon, window.queFicOuNonIndex());
+    write(paths, kSousRep, window.sousRepIndex());
+    write(paths, kTailleLimite, window.tailleLimiteChecked());
+}
+
+}  // namespace vantor
