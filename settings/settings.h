@@ -6,7 +6,7 @@ namespace vantor {
 
 // What the settings need from the window. Setting a check box or a radio group to a value
 // other than its current one acts as the user's click on it (the window runs the reset command);
-// setting the same value does nothing.
+// setting the same value, or moving a radio group to no option (-1), runs nothing.
 class SettingsWindow {
   public:
     virtual ~SettingsWindow() = default;

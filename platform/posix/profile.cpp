@@ -109,7 +109,8 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
 
 // The file's whole text, or nothing when it is missing or is not a readable regular file.
 std::optional<std::string> readWhole(const std::string& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in place of the file cannot hang the reader.
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::string> text;

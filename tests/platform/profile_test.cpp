@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -65,10 +66,12 @@ TEST(ProfileRead, Cases) {
     }
 }
 
-TEST(ProfileRead, DirectoryInPlaceOfFileGivesDefault) {
+TEST(ProfileRead, NoRegularFileGivesDefault) {
     TempDir dir;
-    dir.dir("p.ini");
-    EXPECT_EQ(readProfileString("S", "k", "def", (dir.path() / "p.ini").string()), "def");
+    dir.dir("d.ini");
+    ASSERT_EQ(mkfifo((dir.path() / "f.ini").c_str(), 0600), 0);
+    for (const char* name : {"d.ini", "f.ini"})
+        EXPECT_EQ(readProfileString("S", "k", "def", (dir.path() / name).string()), "def") << name;
 }
 
 TEST(ProfileRead, LongValuesAreCutOnACharacterBoundary) {
