@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "engine/masks.h"
+#include "support/fake_window.h"
+#include "support/temp_dir.h"
+
+namespace vantor {
+namespace {
+
+using test::FakeWindow;
+using test::TempDir;
+
+TEST(Masks, OneWalkMaskPerField) {
+    struct Case {
+        std::string list;
+        std::vector<std::string> masks;
+    } cases[] = {
+        {"*.*", {".*"}},
+        {"*.mkv; *.avi", {".MKV", ".AVI"}},
+        {"*.mkv;*.mkv", {".MKV", ".MKV"}},
+        {"*.mkv,*.avi", {".MKV,*.AVI"}},  // only ";" separates
+        {"*", {"*"}},
+        {"*.mkv;", {".MKV", ""}},
+        {"", {"EXTRAITUTIL<>"}},
+        {"*.été", {".éTé"}},  // upper-casing leaves accented letters alone
+        {"é", {"é"}},         // one character, however many bytes
+        {"éa", {"A"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(masques_de(c.list), c.masks) << c.list;
+}
+
+std::vector<std::string> split(const std::string& line, char sep = '\t') {
+    std::vector<std::string> fields;
+    std::string f;
+    std::istringstream in(line);
+    while (std::getline(in, f, sep))
+        fields.push_back(f);
+    if (!line.empty() && line.back() == sep)
+        fields.push_back("");
+    return fields;
+}
+
+// Bare name and extension of each spreadsheet line, in order.
+std::vector<std::string> names(const std::vector<std::string>& sheet) {
+    std::vector<std::string> out;
+    for (const auto& l : sheet) {
+        auto f = split(l);
+        out.push_back(f.size() > 5 ? f[4] + f[5] : "?");
+    }
+    return out;
+}
+
+// The calls a run makes, without the walk's own traffic.
+std::vector<std::string> steps(const FakeWindow& w) {
+    std::vector<std::string> out;
+    for (const auto& l : w.log) {
+        if (l.rfind("setTotalText", 0) == 0 || l.rfind("setProgressText: 2", 0) == 0)
+            continue;
+        if (l.rfind("appendSheetLine", 0) == 0) {
+            if (out.empty() || out.back() != "appendSheetLine")
+                out.push_back("appendSheetLine");
+            continue;
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
+class RunTest : public ::testing::Test {
+  protected:
+    TempDir tree;
+    FakeWindow w;
+    Engine engine{w, EngineConfig{PathStyle::Posix, ",", 1050, "fr_FR"}};
+
+    void SetUp() override {
+        tree.file("a/Film B.mkv", 20'000'000);
+        tree.file("a/film a.MKV", 30'000'000);
+        tree.file("a/clip.avi", 15'000'000);
+        tree.file("a/petit.mkv", 1000);  // left out by the 10 Mo limit
+        tree.file("b/autre.mkv", 12'000'000);
+        w.opts.setAcceptedNames("VTS_01_1.VOB");
+        w.opts.setExcludedExtensions("BUP,IFO,VOB");
+        w.opts.setLimitText("10");
+        w.logEvents = false;
+        pointAt("a");
+        w.fileEdit = "*.mkv";
+    }
+    void pointAt(const std::string& sub) {
+        w.label1 = (tree.path() / sub).string();
+        w.shownDir = w.label1;
+    }
+};
+
+TEST_F(RunTest, RunsItsStepsInOrder) {
+    engine.SpeedButton1Click();
+    const std::string dir = w.label1;
+    std::vector<std::string> expected = {
+        "setHelpVisible: false",
+        "setBusyCursor: true",
+        "setProgressText: Traitement en cours...",
+        "repaintProgress",
+        "pause: 1000",
+        "appendProcessedDir: " + dir,
+        "setMaskLabelText: *.mkv",
+        "setMaskLabelText: *.MKV",
+        "setScanLines",
+        "clearSheetLines",
+        "setSheetVisible: false",
+        "appendSheetLine",
+        "setSheetVisible: true",
+        "selectAllSheet",
+        "copyToClipboard",
+        "saveSettings",
+        "pause: 1000",
+        "setStopPanelVisible: false",
+        "setProgressText: Terminé",
+        "setBusyCursor: false",
+        "showMessage: " + w.messages.at(0),
+    };
+    EXPECT_EQ(steps(w), expected);
+
+    EXPECT_EQ(names(w.sheet), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
+    ASSERT_EQ(w.sheet.size(), 2u);
+    auto f = split(w.sheet[1]);
+    ASSERT_EQ(f.size(), 8u);
+    EXPECT_EQ(f[0], "2");
+    EXPECT_EQ(f[6], "29 Mo");
+    EXPECT_EQ(f[7], "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)");
+    EXPECT_EQ(f[1] + f[2] + f[3] + "/" + f[4] + f[5], (tree.path() / "a/film a.MKV").string());
+    EXPECT_EQ(w.clipboard, w.sheet[0] + "\r\n" + w.sheet[1] + "\r\n");
+    EXPECT_EQ(w.messages[0],
+              "   Les 2 résultats sont copiés dans le presse-papier\n\n\n"
+              "   1 fichier exclu car inférieur en taille à 10 Mo     \n\n"
+              "     ce qui représente 0 Mo exclus");
+    EXPECT_EQ(w.label13, "Terminé");
+    EXPECT_EQ(w.label7, "*.MKV");
+    EXPECT_FALSE(w.busy);
+    EXPECT_EQ(w.processed, std::vector<std::string>{dir});
+}
+
+TEST_F(RunTest, RefusesADirectoryAlreadyProcessedWhateverItsCase) {
+    engine.SpeedButton1Click();
+    w.log.clear();
+    w.clipboard = "kept";
+    engine.state().arret_demande = true;
+    std::string upper = w.label1;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    w.label1 = upper;
+
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.log, (std::vector<std::string>{
+                         "setHelpVisible: false",
+                         "showMessage: le répertoire " + upper + "  a déjà été traité  "}));
+    EXPECT_FALSE(engine.state().arret_demande);
+    EXPECT_EQ(w.clipboard, "kept");
+
+    // The reset command lets the directory be processed again.
+    engine.SpeedButton_initialisationClick();
+    EXPECT_TRUE(w.processed.empty());
+    EXPECT_TRUE(w.scan.empty());
+    EXPECT_TRUE(w.sheet.empty());
+    EXPECT_EQ(w.label13, "0");
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.sheet.size(), 2u);
+}
+
+TEST_F(RunTest, RunsAccumulateAcrossDirectories) {
+    engine.SpeedButton1Click();
+    pointAt("b");
+    w.fileEdit = "*.mkv; *.avi";
+    engine.SpeedButton1Click();
+
+    EXPECT_EQ(names(w.sheet), (std::vector<std::string>{"Film B.mkv", "film a.MKV", "autre.mkv"}));
+    EXPECT_EQ(split(w.sheet[2])[0], "3");
+    // Listed entries of both runs, left-out entries of the second only.
+    EXPECT_EQ(w.messages.back(), "   Les 3 résultats sont copiés dans le presse-papier\n\n");
+    EXPECT_EQ(w.processed.size(), 2u);
+    EXPECT_EQ(w.settingsSaves, 2);
+}
+
+TEST_F(RunTest, EachMaskIsOneWalk) {
+    w.fileEdit = "*.mkv;*.mkv";
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.sheet.size(), 4u);
+
+    engine.SpeedButton_initialisationClick();
+    w.fileEdit = "*.mkv,*.avi";
+    engine.SpeedButton1Click();
+    EXPECT_TRUE(w.sheet.empty());
+    EXPECT_EQ(w.label7, "*.MKV,*.AVI");
+    EXPECT_EQ(w.clipboard.size(), 0u);  // nothing was ever copied after an empty list
+}
+
+TEST_F(RunTest, AnEmptyListCopiesNothing) {
+    w.clipboard = "kept";
+    w.fileEdit = "";
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.label7, "*EXTRAITUTIL<>");
+    EXPECT_EQ(w.clipboard, "kept");
+    EXPECT_EQ(w.messages.at(0).rfind("   Les 0 résultats sont copiés dans le presse-papier", 0),
+              0u);
+}
+
+TEST_F(RunTest, StopInTheFirstMaskSkipsTheOthers) {
+    w.fileEdit = "*.mkv;*.avi;*.*";
+    w.stopPanelVisible = true;
+    w.onEvents = [&](int call) {
+        if (call == 2)
+            engine.state().arret_demande = true;
+    };
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.label7, "*.MKV");
+    EXPECT_LE(w.sheet.size(), 2u);
+    EXPECT_FALSE(w.stopPanelVisible);
+    EXPECT_EQ(
+        w.clipboard, test::readFile("/dev/null") + [&] {
+            std::string t;
+            for (const auto& l : w.sheet)
+                t += l + "\r\n";
+            return t;
+        }());
+    EXPECT_TRUE(engine.state().arret_demande);
+}
+
+TEST_F(RunTest, ResetDuringTheWalkRestartsTheNumbering) {
+    w.fileEdit = "*.*";
+    bool done = false;
+    w.onEvents = [&](int) {
+        if (!done && !w.scan.empty()) {
+            done = true;
+            engine.SpeedButton_initialisationClick();
+        }
+    };
+    engine.SpeedButton1Click();
+    // Only the lines listed after the reset reach the spreadsheet list, numbered from 1.
+    ASSERT_FALSE(w.sheet.empty());
+    EXPECT_LT(w.sheet.size(), 3u);
+    EXPECT_EQ(w.scan.front().substr(0, 6), "1-001\t");
+    EXPECT_TRUE(w.processed.empty());
+    EXPECT_EQ(split(w.sheet[0])[0], "1");
+}
+
+TEST_F(RunTest, SecondRunNestedInTheWalk) {
+    bool nested = false;
+    w.onEvents = [&](int) {
+        if (!nested) {
+            nested = true;
+            pointAt("b");  // the navigator moved to another directory
+            engine.SpeedButton1Click();
+        }
+    };
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.messages.size(), 2u);
+    EXPECT_EQ(w.processed.size(), 2u);
+    // The first run's remaining entries were walked in b, where the navigator now is.
+    EXPECT_NE(std::find(names(w.sheet).begin(), names(w.sheet).end(), "autre.mkv"),
+              names(w.sheet).end());
+}
+
+TEST_F(RunTest, ConversionErrorEndsTheRunButKeepsTheDirectory) {
+    w.opts.setLimitText("abc");
+    w.clipboard = "kept";
+    try {
+        engine.SpeedButton1Click();
+        FAIL() << "expected a conversion error";
+    } catch (const ConversionError& e) {
+        EXPECT_STREQ(e.what(), "'abc' n'est pas une valeur entière correcte");
+    }
+    EXPECT_FALSE(w.busy);  // the arrow is back even so
+    EXPECT_EQ(w.processed.size(), 1u);
+    EXPECT_EQ(w.clipboard, "kept");
+    EXPECT_EQ(w.count("saveSettings"), 0);
+    EXPECT_EQ(w.label13, "Traitement en cours...");
+
+    // The directory stays processed until the reset command.
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.messages.size(), 1u);
+    EXPECT_EQ(w.messages[0].rfind("le répertoire ", 0), 0u);
+}
+
+TEST_F(RunTest, FailedSettingsWriteEndsTheRunAfterTheCopy) {
+    w.failSettingsWrite = true;
+    EXPECT_THROW(engine.SpeedButton1Click(), SettingsWriteError);
+    EXPECT_EQ(w.sheet.size(), 2u);
+    EXPECT_FALSE(w.clipboard.empty());
+    EXPECT_TRUE(w.messages.empty());
+    EXPECT_EQ(w.label13, "Traitement en cours...");
+    EXPECT_FALSE(w.busy);
+}
+
+TEST_F(RunTest, TheCapIsReported) {
+    Engine small(w, EngineConfig{PathStyle::Posix, ",", 2, "fr_FR"});
+    w.fileEdit = "*.*";
+    w.opts.sizeLimitOn = false;
+    small.SpeedButton1Click();
+    EXPECT_EQ(w.sheet.size(), 2u);
+    EXPECT_NE(w.messages.at(0).find("\n\n   Attention : la liste est limitée à 2 lignes, des "
+                                    "entrées n'ont pas été listées."),
+              std::string::npos);
+
+    // A run that stays under the cap says nothing of it.
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.messages.at(1).find("Attention"), std::string::npos);
+}
+
+TEST_F(RunTest, CopyTakesTheListAsItStands) {
+    w.sheet = {"Liste triée et numérotée copiée dans le presse-papier"};
+    engine.Copierdanslepressepaier1Click();
+    EXPECT_EQ(w.clipboard, "Liste triée et numérotée copiée dans le presse-papier\r\n");
+
+    engine.SpeedButton1Click();
+    w.sheet[0] = "edited";
+    engine.Copierdanslepressepaier1Click();
+    EXPECT_EQ(w.clipboard.substr(0, 8), "edited\r\n");
+
+    engine.SpeedButton_initialisationClick();
+    engine.Copierdanslepressepaier1Click();
+    EXPECT_EQ(w.clipboard.substr(0, 8), "edited\r\n");
+}
+
+}  // namespace
+}  // namespace vantor
