@@ -1,0 +1,101 @@
+// vantor-liste: the listing engine without a window, for scripts and servers.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "cli/console_window.h"
+#include "cli/options.h"
+#include "engine/engine.h"
+#include "engine/errors.h"
+#include "platform/locale.h"
+#include "platform/terminal.h"
+
+namespace {
+
+extern "C" void onInterrupt(int) {
+    vantor::cli::ConsoleWindow::interrupted = 1;
+    // A second Ctrl-C ends the program at once.
+    std::signal(SIGINT, SIG_DFL);
+}
+
+// The directory as the window's label would show it: absolute, without a trailing separator
+// except for a root.
+std::string displayPath(const std::filesystem::path& p) {
+    std::filesystem::path abs = std::filesystem::absolute(p).lexically_normal();
+    std::string s = abs.string();
+    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\') &&
+           !(s.size() == 3 && s[1] == ':')) {
+        s.pop_back();
+    }
+    return s;
+}
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vantor-liste : %s\nEssayez « vantor-liste --help ».\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vantor::cli::ParseResult parsed = vantor::cli::parse(args);
+    if (!parsed.options)
+        return fail(parsed.error);
+    const vantor::cli::Options& o = *parsed.options;
+    if (o.help) {
+        std::fputs(vantor::cli::usage().c_str(), stdout);
+        return 0;
+    }
+
+    std::vector<std::string> dirs;
+    for (const auto& d : o.directories) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(d, ec))
+            return fail("« " + d + " » n'est pas un répertoire");
+        dirs.push_back(displayPath(d));
+    }
+
+    vantor::ScanOptions options;
+    options.kindIndex = o.type;
+    options.subdirIndex = o.sousRepertoires;
+    options.acceptedNamesOn = o.fichiersAcceptesOn;
+    options.setAcceptedNames(o.fichiersAcceptes);
+    options.excludedExtensionsOn = o.extensionsExcluesOn;
+    options.setExcludedExtensions(o.extensionsExclues);
+    options.sizeLimitOn = o.tailleMinOn;
+    options.setLimitText(o.tailleMin);
+
+    vantor::cli::ConsoleWindow window(std::move(options), vantor::platform::stderrIsTerminal());
+    vantor::EngineConfig config;
+    config.decimalSeparator = vantor::platform::decimalSeparator();
+    config.maxLines = o.maxLignes;
+    vantor::Engine engine(window, config);
+    window.attach(engine.state());
+    window.setMaskList(o.masques);
+    std::signal(SIGINT, onInterrupt);
+
+    int status = 0;
+    for (const auto& dir : dirs) {
+        window.setDirectory(dir);
+        try {
+            engine.SpeedButton1Click();
+        } catch (const vantor::UserError& e) {
+            window.clearProgressLine();
+            std::fprintf(stderr, "vantor-liste : %s.\n", e.what());
+            status = 1;
+            break;
+        }
+        // After a Ctrl-C the lines found so far are printed and nothing more is walked.
+        if (vantor::cli::ConsoleWindow::interrupted)
+            break;
+    }
+    window.clearProgressLine();
+    vantor::platform::setBinaryStdout();
+    const std::string& text = window.clipboard();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return status;
+}
