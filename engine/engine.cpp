@@ -1,0 +1,45 @@
+// The scan state's two writers: one listed entry, and the totals label.
+#include "engine/engine.h"
+
+#include <utility>
+
+#include "engine/entry_line.h"
+#include "engine/errors.h"
+
+namespace vantor {
+
+Engine::Engine(EngineWindow& window, EngineConfig config)
+    : window_(window), config_(std::move(config)) {}
+
+void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool isDirectory,
+                           std::uint64_t sizeBytes, std::uint8_t level) {
+    const std::int64_t ko = taille_ko(sizeBytes);
+    {
+        const ScanOptions& opts = window_.options();
+        // Edit1 only matters with the limit on: an unused bad text never stops a listing.
+        if (opts.sizeLimitOn) {
+            const auto limit = opts.limitKo();
+            if (!limit)
+                throw ConversionError("'" + opts.limitText() +
+                                      "' n'est pas une valeur entière correcte");
+            if (ko <= *limit) {
+                ++state_.compteur_exclus;
+                state_.total_ko_exclus += ko;
+                return;
+            }
+        }
+    }
+    ++state_.compteur_liste;
+    affiche_total();
+    std::string line = ligne_scan(level, state_.compteur_liste, isDirectory, dir, name, ko,
+                                  sizeBytes, config_.style, config_.decimalSeparator);
+    state_.total_ko_listes += ko;
+    window_.appendScanLine(line);
+}
+
+void Engine::affiche_total() {
+    window_.setTotalText(
+        texte_total(state_.compteur_liste, state_.total_ko_listes, config_.decimalSeparator));
+}
+
+}  // namespace vantor

@@ -1,0 +1,97 @@
+#include "engine/entry_line.h"
+
+namespace vantor {
+
+namespace {
+
+void appendColumn(std::string& line, std::string_view text) {
+    for (char c : text)
+        line += (c == '\t' || c == '\r' || c == '\n') ? '?' : c;
+}
+
+}  // namespace
+
+std::string texte_fixe(std::int64_t value, std::int64_t divisor, int decimals,
+                       std::string_view separator) {
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? std::uint64_t{0} - static_cast<std::uint64_t>(value)
+                                             : static_cast<std::uint64_t>(value);
+    const auto d = static_cast<std::uint64_t>(divisor);
+    const auto s = static_cast<std::uint64_t>(scale);
+    // Split first, so that scaling the quotient cannot overflow.
+    const std::uint64_t scaled = magnitude / d * s + ((magnitude % d) * s * 2 + d) / (2 * d);
+    const std::uint64_t whole = scaled / s;
+    const std::uint64_t frac = scaled % s;
+    std::string out;
+    if (negative && scaled != 0)
+        out += '-';
+    out += std::to_string(whole);
+    if (decimals > 0) {
+        out += separator;
+        std::string digits = std::to_string(frac);
+        out.append(static_cast<std::size_t>(decimals) - digits.size(), '0');
+        out += digits;
+    }
+    return out;
+}
+
+std::string texte_taille(std::int64_t ko, std::uint64_t bytes, std::string_view separator) {
+    if (ko >= 1000000)
+        return texte_fixe(ko, 1000000, 1, separator) + " Go";
+    if (ko >= 1000)
+        return texte_fixe(ko, 1000, 0, separator) + " Mo";
+    return std::to_string(bytes / 1000) + " Ko";
+}
+
+Colonnes colonnes(std::string_view dir, std::string_view name, PathStyle style) {
+    const std::string_view seps = style == PathStyle::Windows ? "\\:" : "/";
+    const std::size_t last = dir.find_last_of(seps);
+    // Length of D up to and including its last separator.
+    const std::size_t upTo = last == std::string_view::npos ? 0 : last + 1;
+    Colonnes c;
+    c.lecteur = dir.substr(0, 1);
+    c.chemin = upTo > 1 ? dir.substr(1, upTo - 1) : std::string_view{};
+    c.dernier_rep = dir.substr(upTo > 1 ? upTo : std::min<std::size_t>(1, dir.size()));
+    const std::size_t dot = name.rfind('.');
+    c.nom = name.substr(0, dot);
+    c.extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
+    return c;
+}
+
+std::string prefixe_ligne(std::uint8_t level, std::int32_t number, bool isDirectory) {
+    std::string p = std::to_string(level);
+    p += '-';
+    if (number >= 1 && number <= 9)
+        p += "00";
+    else if (number >= 10 && number <= 99)
+        p += '0';
+    p += std::to_string(number);
+    if (isDirectory)
+        p += "_rep";
+    p += "\t|";
+    return p;
+}
+
+std::string ligne_scan(std::uint8_t level, std::int32_t number, bool isDirectory,
+                       std::string_view dir, std::string_view name, std::int64_t ko,
+                       std::uint64_t bytes, PathStyle style, std::string_view separator) {
+    const Colonnes c = colonnes(dir, name, style);
+    std::string line = prefixe_ligne(level, number, isDirectory);
+    line.reserve(line.size() + dir.size() + name.size() + 24);
+    for (std::string_view col : {c.lecteur, c.chemin, c.dernier_rep, c.nom, c.extension}) {
+        appendColumn(line, col);
+        line += '\t';
+    }
+    line += texte_taille(ko, bytes, separator);
+    return line;
+}
+
+std::string texte_total(std::int32_t count, std::int64_t totalKo, std::string_view separator) {
+    return std::to_string(count) + " fichiers  " + texte_fixe(totalKo, 1000000, 1, separator) +
+           " Go";
+}
+
+}  // namespace vantor

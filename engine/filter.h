@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/scan_options.h"
+
+namespace vantor {
+
+// The entry's extension: from its last dot to its end, dot included; empty without a dot.
+std::string_view extension_de(std::string_view name);
+
+// Whether the walk wants the entry `name` for `mask` (".MKV", or ".*" for every extension) with
+// the options as they stand. Allocates nothing: it runs for every entry of every walk.
+bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view mask,
+                     const ScanOptions& options);
+
+}  // namespace vantor

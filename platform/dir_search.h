@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantor::platform {
+
+// The directory searches of one walk, as a stack: the innermost level is the one being read.
+// It knows nothing of filters or output; the caller decides what to list and where to descend.
+// Every search still open is closed when the object goes, whichever way the walk ends.
+//
+// Symbolic links (reparse points on Windows) are reported as what they point to and marked, so
+// that the caller does not descend through them; a dangling link is not reported at all.
+class DirSearch {
+  public:
+    DirSearch();
+    ~DirSearch();
+    DirSearch(const DirSearch&) = delete;
+    DirSearch& operator=(const DirSearch&) = delete;
+
+    // Starts a search of every entry of `dir` as a new innermost level. False, with nothing
+    // pushed, when the directory cannot be searched.
+    bool open(const std::string& dir);
+    // Starts a search of the innermost level's current entry, a subdirectory, opened relative to
+    // its parent so that deep paths of any length work.
+    bool openChild();
+    // Ends the innermost level's search.
+    void close();
+    std::size_t depth() const;
+
+    // Moves the innermost level to its next entry; false once it has none left. The system's
+    // "." and ".." are reported like any other entry.
+    bool next();
+
+    // The current entry of the innermost level, valid until its next().
+    std::string_view name() const;
+    bool isDirectory() const;
+    bool isLink() const;
+    // The current entry's size in bytes (0 for a directory); nothing when it vanished since the
+    // directory was read. Looked up on demand: asking costs a system call on POSIX.
+    std::optional<std::uint64_t> size();
+
+    struct Impl;
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vantor::platform

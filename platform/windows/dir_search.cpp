@@ -1,0 +1,157 @@
+// Directory search on Windows: FindFirstFileW / FindNextFileW on "<dir>\*.*", names in UTF-8.
+#include "platform/dir_search.h"
+
+#include <windows.h>
+
+#include <vector>
+
+namespace vantor::platform {
+
+namespace {
+
+std::wstring widen(std::string_view s) {
+    if (s.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+void narrow(const wchar_t* w, std::string& out) {
+    const int len = static_cast<int>(wcslen(w));
+    if (len == 0) {
+        out.clear();
+        return;
+    }
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w, len, nullptr, 0, nullptr, nullptr);
+    out.resize(static_cast<std::size_t>(n));
+    WideCharToMultiByte(CP_UTF8, 0, w, len, out.data(), n, nullptr, nullptr);
+}
+
+// Paths beyond MAX_PATH need the extended-length form.
+std::wstring extended(const std::wstring& path) {
+    if (path.size() < 240 || path.rfind(L"\\\\?\\", 0) == 0)
+        return path;
+    if (path.size() >= 2 && path[1] == L':')
+        return L"\\\\?\\" + path;
+    if (path.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + path.substr(2);
+    return path;
+}
+
+struct Level {
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW data{};
+    bool pending = true;  // FindFirstFileW's entry not yet handed out
+    std::wstring path;    // without a trailing backslash
+    std::string name;
+    bool isDir = false;
+    bool isLink = false;
+    std::uint64_t size = 0;
+};
+
+// A reparse point is reported as its target; false when the target is gone.
+bool resolveTarget(const std::wstring& full, bool& isDir, std::uint64_t& size) {
+    HANDLE h = CreateFileW(extended(full).c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return false;
+    isDir = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    size = isDir ? 0 : (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return true;
+}
+
+}  // namespace
+
+struct DirSearch::Impl {
+    std::vector<Level> levels;
+
+    ~Impl() {
+        while (!levels.empty())
+            pop();
+    }
+
+    void pop() {
+        if (levels.back().find != INVALID_HANDLE_VALUE)
+            FindClose(levels.back().find);
+        levels.pop_back();
+    }
+
+    bool push(std::wstring path) {
+        if (!path.empty() && path.back() == L'\\')
+            path.pop_back();
+        Level l;
+        l.path = std::move(path);
+        l.find = FindFirstFileW(extended(l.path + L"\\*.*").c_str(), &l.data);
+        if (l.find == INVALID_HANDLE_VALUE)
+            return false;
+        levels.push_back(std::move(l));
+        return true;
+    }
+};
+
+DirSearch::DirSearch() : impl_(std::make_unique<Impl>()) {}
+
+DirSearch::~DirSearch() = default;
+
+bool DirSearch::open(const std::string& dir) {
+    return impl_->push(widen(dir));
+}
+
+bool DirSearch::openChild() {
+    if (impl_->levels.empty())
+        return false;
+    const Level& parent = impl_->levels.back();
+    return impl_->push(parent.path + L"\\" + parent.data.cFileName);
+}
+
+void DirSearch::close() {
+    if (!impl_->levels.empty())
+        impl_->pop();
+}
+
+std::size_t DirSearch::depth() const {
+    return impl_->levels.size();
+}
+
+bool DirSearch::next() {
+    Level& l = impl_->levels.back();
+    for (;;) {
+        if (l.pending)
+            l.pending = false;
+        else if (!FindNextFileW(l.find, &l.data))
+            return false;
+        const DWORD attrs = l.data.dwFileAttributes;
+        l.isDir = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        l.isLink = (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+        l.size = l.isDir ? 0
+                         : (static_cast<std::uint64_t>(l.data.nFileSizeHigh) << 32) |
+                               l.data.nFileSizeLow;
+        if (l.isLink && !resolveTarget(l.path + L"\\" + l.data.cFileName, l.isDir, l.size))
+            continue;
+        narrow(l.data.cFileName, l.name);
+        return true;
+    }
+}
+
+std::string_view DirSearch::name() const {
+    return impl_->levels.back().name;
+}
+bool DirSearch::isDirectory() const {
+    return impl_->levels.back().isDir;
+}
+bool DirSearch::isLink() const {
+    return impl_->levels.back().isLink;
+}
+std::optional<std::uint64_t> DirSearch::size() {
+    return impl_->levels.back().size;
+}
+
+}  // namespace vantor::platform
