@@ -1,0 +1,154 @@
+#include "ui/navigator/directory_list_box.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+
+#include "ui/navigator/drive_combo_box.h"
+#include "ui/navigator/file_list_box.h"
+#include "ui/navigator/paths.h"
+#include "ui/navigator/wildcard.h"
+
+namespace vantor::ui {
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kLevelRole = Qt::UserRole + 1;
+constexpr int kIndent = 10;
+
+// Indents each entry by its depth, so the chain reads as a tree.
+class IndentDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->rect.adjust(kIndent * index.data(kLevelRole).toInt(), 0, 0, 0);
+    }
+};
+
+}  // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent)
+    : QListWidget(parent), directory_(QDir::currentPath()) {
+    setItemDelegate(new IndentDelegate(this));
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { open(entryPath(item)); });
+    fill();
+}
+
+QString DirectoryListBox::directory() const {
+    return QDir::toNativeSeparators(directory_);
+}
+
+void DirectoryListBox::setDirectory(const QString& path) {
+    if (path.isEmpty())
+        return;
+    QString text = QDir::fromNativeSeparators(path);
+    const qsizetype cut = text.lastIndexOf(u'/');
+    if (hasWildcard(QStringView(text).mid(cut + 1)))
+        text.truncate(cut + 1);
+    if (text.isEmpty())
+        return;
+    open(paths::resolve(directory_, text));
+}
+
+void DirectoryListBox::open(const QString& dir) {
+    if (paths::same(dir, directory_) || !QFileInfo(dir).isDir())
+        return;
+    directory_ = dir;
+    fill();
+    if (driveBox_)
+        driveBox_->followDirectory(directory_);
+    announce();
+}
+
+void DirectoryListBox::rebuild() {
+    fill();
+    announce();
+}
+
+void DirectoryListBox::announce() {
+    if (fileList_)
+        fileList_->setDirectory(directory_);
+    emit changed();
+}
+
+void DirectoryListBox::fill() {
+    clear();
+    QStringList chain;
+    for (QString dir = directory_;; dir = QFileInfo(dir).path()) {
+        chain.prepend(dir);
+        if (QDir(dir).isRoot() || QFileInfo(dir).path() == dir)
+            break;
+    }
+    const auto add = [this](const QString& path, const QString& text, int level,
+                            QStyle::StandardPixmap icon) {
+        auto* item = new QListWidgetItem(style()->standardIcon(icon), text, this);
+        item->setData(kPathRole, path);
+        item->setData(kLevelRole, level);
+        return item;
+    };
+    QListWidgetItem* current = nullptr;
+    for (int level = 0; level < chain.size(); ++level) {
+        const QString& dir = chain[level];
+        const QString text = level == 0 ? QDir::toNativeSeparators(dir) : QFileInfo(dir).fileName();
+        current = add(dir, text, level, QStyle::SP_DirOpenIcon);
+    }
+    const QDir here(directory_);
+    const QStringList subdirectories = here.entryList(
+        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
+    for (const QString& name : subdirectories)
+        add(here.filePath(name), name, int(chain.size()), QStyle::SP_DirClosedIcon);
+    setCurrentItem(current);
+}
+
+QString DirectoryListBox::entryPath(const QListWidgetItem* item) {
+    return item ? item->data(kPathRole).toString() : QString();
+}
+
+FileListBox* DirectoryListBox::fileList() const {
+    return fileList_;
+}
+
+DriveComboBox* DirectoryListBox::driveComboBox() const {
+    return driveBox_;
+}
+
+void DirectoryListBox::setFileList(FileListBox* list) {
+    if (fileList_ == list)
+        return;
+    if (fileList_ && fileList_->directoryList_ == this)
+        fileList_->directoryList_ = nullptr;
+    fileList_ = list;
+    if (list)
+        list->directoryList_ = this;
+}
+
+void DirectoryListBox::setDriveComboBox(DriveComboBox* box) {
+    if (driveBox_ == box)
+        return;
+    DriveComboBox* old = driveBox_;
+    driveBox_ = box;
+    if (old && old->directoryList() == this)
+        old->setDirectoryList(nullptr);
+    if (box)
+        box->setDirectoryList(this);
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    emit keyDown(event->key(), event->modifiers());
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryListBox::mouseMoveEvent(QMouseEvent* event) {
+    emit mouseMoved();
+    QListWidget::mouseMoveEvent(event);
+}
+
+}  // namespace vantor::ui
