@@ -1,0 +1,147 @@
+#include "platform/dir_search.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "tests/support/deep_chain.h"
+#include "tests/support/temp_dir.h"
+
+namespace vantor::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Seen {
+    bool dir, link;
+    std::optional<std::uint64_t> size;
+    bool operator==(const Seen&) const = default;
+};
+
+std::map<std::string, Seen> readAll(DirSearch& s) {
+    std::map<std::string, Seen> out;
+    while (s.next())
+        out[std::string(s.name())] = Seen{s.isDirectory(), s.isLink(), s.size()};
+    return out;
+}
+
+TEST(DirSearch, KindsSizesAndLinks) {
+    test::TempDir tmp;
+    tmp.file("f.bin", 1234);
+    tmp.file("big.bin", 5000000000ull);
+    tmp.dir("sub");
+    fs::create_symlink("f.bin", tmp.path() / "to-file");
+    fs::create_directory_symlink("sub", tmp.path() / "to-dir");
+    fs::create_symlink("missing", tmp.path() / "dangling");
+    fs::create_directory_symlink(".", tmp.path() / "self");
+
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str()));
+    const std::map<std::string, Seen> want = {
+        {".", {true, false, 0}},         {"..", {true, false, 0}},
+        {"f.bin", {false, false, 1234}}, {"big.bin", {false, false, 5000000000ull}},
+        {"sub", {true, false, 0}},       {"to-file", {false, true, 1234}},
+        {"to-dir", {true, true, 0}},     {"self", {true, true, 0}},
+    };
+    EXPECT_EQ(readAll(s), want);
+    EXPECT_EQ(s.depth(), 1u);
+}
+
+TEST(DirSearch, ChildOpenedRelativeToItsParent) {
+    test::TempDir tmp;
+    tmp.file("a/inner.txt", 7);
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str()));
+    while (s.next() && s.name() != "a") {
+    }
+    ASSERT_EQ(s.name(), "a");
+    fs::rename(tmp.path(), tmp.path().string() + "-moved");
+    const bool opened = s.openChild();
+    fs::rename(tmp.path().string() + "-moved", tmp.path());
+    ASSERT_TRUE(opened) << "the child is found through its parent, not by its path";
+    const auto inner = readAll(s);
+    EXPECT_EQ(inner.at("inner.txt"), (Seen{false, false, 7}));
+    s.close();
+    EXPECT_EQ(s.depth(), 1u);
+    EXPECT_EQ(s.name(), "a") << "the parent keeps its current entry";
+}
+
+TEST(DirSearch, VanishedEntryHasNoSize) {
+    test::TempDir tmp;
+    tmp.file("gone");
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str()));
+    while (s.next() && s.name() != "gone") {
+    }
+    ASSERT_EQ(s.name(), "gone");
+    fs::remove(tmp.path() / "gone");
+    EXPECT_EQ(s.size(), std::nullopt);
+}
+
+TEST(DirSearch, UnsearchableDirectories) {
+    test::TempDir tmp;
+    tmp.file("file");
+    DirSearch s;
+    EXPECT_FALSE(s.open(tmp.str() + "/none"));
+    EXPECT_FALSE(s.open(tmp.str() + "/file"));
+    EXPECT_EQ(s.depth(), 0u);
+}
+
+// Levels beyond the descriptors allowed are parked and found again on the way up: every level
+// still gives all its entries, and no descriptor is left behind.
+TEST(DirSearch, DeeperThanTheDescriptorLimit) {
+    test::TempDir tmp;
+    const int depth = 300;
+    test::makeChain(tmp.str(), depth, "d");
+    { DirSearch warmUp; }
+    const int fds = test::openDescriptors();
+    {
+        test::SoftFdLimit limit(static_cast<rlim_t>(fds + 12));
+        DirSearch s;
+        ASSERT_TRUE(s.open(tmp.str()));
+        // Down: each level is left at its child entry, with its other entries unread.
+        int levels = 1;
+        int seen = 0;
+        for (;;) {
+            while (s.next() && (++seen, s.name() != "d")) {
+            }
+            if (s.name() != "d" || !s.openChild())
+                break;
+            ++levels;
+        }
+        EXPECT_EQ(levels, depth + 1);
+        // Up: every level still gives the entries after its child.
+        while (s.depth() > 0) {
+            while (s.next())
+                ++seen;
+            s.close();
+        }
+        EXPECT_EQ(seen, 3 * depth + 2) << "each entry read once: \".\", \"..\" and the child";
+    }
+    EXPECT_EQ(test::openDescriptors(), fds);
+    test::removeChain(tmp.str(), "d");
+}
+
+TEST(DirSearch, ClosesEverythingOnDestruction) {
+    test::TempDir tmp;
+    tmp.dir("a/b/c");
+    const int fds = test::openDescriptors();
+    {
+        DirSearch s;
+        ASSERT_TRUE(s.open(tmp.str()));
+        for (const char* n : {"a", "b", "c"}) {
+            while (s.next() && s.name() != n) {
+            }
+            ASSERT_TRUE(s.openChild());
+        }
+        EXPECT_EQ(s.depth(), 4u);
+        EXPECT_GE(test::openDescriptors(), fds + 4);
+    }
+    EXPECT_EQ(test::openDescriptors(), fds);
+}
+
+}  // namespace
+}  // namespace vantor::platform
