@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
 #include <vector>
 
 namespace vantor::platform {
