@@ -11,9 +11,13 @@ std::vector<std::string> masques_de(const std::string& maskList) {
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
         }
-        // *.mkv becomes .MKV; a lone star or the empty mask stays as it is.
-        if (f.size() > 1)
-            f.erase(0, 1);
+        // *.mkv becomes .MKV; a lone star or the empty mask stays as it is. The first character
+        // may take several bytes.
+        std::size_t first = 1;
+        while (first < f.size() && (static_cast<unsigned char>(f[first]) & 0xC0) == 0x80)
+            ++first;
+        if (first < f.size())
+            f.erase(0, first);
     }
     return masks;
 }

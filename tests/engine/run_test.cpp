@@ -46,6 +46,11 @@ std::vector<std::string> split(const std::string& line, char sep = '\t') {
     return fields;
 }
 
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
 // Bare name and extension of each spreadsheet line, in order.
 std::vector<std::string> names(const std::vector<std::string>& sheet) {
     std::vector<std::string> out;
@@ -125,13 +130,16 @@ TEST_F(RunTest, RunsItsStepsInOrder) {
     };
     EXPECT_EQ(steps(w), expected);
 
-    EXPECT_EQ(names(w.sheet), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
+    // Both files are at level 1, so their order is the directory's own.
+    EXPECT_EQ(sorted(names(w.sheet)), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
     ASSERT_EQ(w.sheet.size(), 2u);
-    auto f = split(w.sheet[1]);
+    const std::size_t row = names(w.sheet)[0] == "film a.MKV" ? 0 : 1;
+    auto f = split(w.sheet[row]);
     ASSERT_EQ(f.size(), 8u);
-    EXPECT_EQ(f[0], "2");
+    EXPECT_EQ(f[0], std::to_string(row + 1));
     EXPECT_EQ(f[6], "29 Mo");
-    EXPECT_EQ(f[7], "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)");
+    EXPECT_EQ(f[7], "=LIEN.HYPERTEXTE(B" + f[0] + "&C" + f[0] + "&D" + f[0] + "&\"/\"&E" + f[0] +
+                        "&F" + f[0] + ")");
     EXPECT_EQ(f[1] + f[2] + f[3] + "/" + f[4] + f[5], (tree.path() / "a/film a.MKV").string());
     EXPECT_EQ(w.clipboard, w.sheet[0] + "\r\n" + w.sheet[1] + "\r\n");
     EXPECT_EQ(w.messages[0],
@@ -176,7 +184,11 @@ TEST_F(RunTest, RunsAccumulateAcrossDirectories) {
     w.fileEdit = "*.mkv; *.avi";
     engine.SpeedButton1Click();
 
-    EXPECT_EQ(names(w.sheet), (std::vector<std::string>{"Film B.mkv", "film a.MKV", "autre.mkv"}));
+    // Sorted together: the first run's lines (numbers 001, 002) before the second's (003).
+    auto n = names(w.sheet);
+    ASSERT_EQ(n.size(), 3u);
+    EXPECT_EQ(sorted({n[0], n[1]}), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
+    EXPECT_EQ(n[2], "autre.mkv");
     EXPECT_EQ(split(w.sheet[2])[0], "3");
     // Listed entries of both runs, left-out entries of the second only.
     EXPECT_EQ(w.messages.back(), "   Les 3 résultats sont copiés dans le presse-papier\n\n");
@@ -191,10 +203,11 @@ TEST_F(RunTest, EachMaskIsOneWalk) {
 
     engine.SpeedButton_initialisationClick();
     w.fileEdit = "*.mkv,*.avi";
+    const std::string before = w.clipboard;
     engine.SpeedButton1Click();
     EXPECT_TRUE(w.sheet.empty());
     EXPECT_EQ(w.label7, "*.MKV,*.AVI");
-    EXPECT_EQ(w.clipboard.size(), 0u);  // nothing was ever copied after an empty list
+    EXPECT_EQ(w.clipboard, before);  // an empty list copies nothing
 }
 
 TEST_F(RunTest, AnEmptyListCopiesNothing) {
