@@ -1,5 +1,7 @@
 #include "engine/sheet.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 std::string formule_lien(std::int64_t n, PathStyle style) {
@@ -33,12 +35,39 @@ std::string_view utf8Prefix(std::string_view text, std::size_t count) {
     return text.substr(0, i);
 }
 
+std::string cellule_texte(std::string_view text) {
+    if (text.empty() || std::string_view("=+-@").find(text.front()) == std::string_view::npos)
+        return std::string(text);
+    // A name such as "=1+1.mkv" would be computed, or could make the sheet fetch an address;
+    // as a constant formula its value stays the name, and so does the rebuilt hyperlink path.
+    std::string cell = "=\"";
+    for (char c : text) {
+        if (c == '"')
+            cell += '"';
+        cell += c;
+    }
+    cell += '"';
+    return cell;
+}
+
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style) {
     std::size_t bar = scanLine.find('|');
-    std::string_view columns = bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
+    const std::string_view whole =
+        bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
+    const std::string_view columns = utf8Prefix(whole, 255);
     std::string line = std::to_string(n);
     line += '\t';
-    line += utf8Prefix(columns, 255);
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = columns.find('\t', start);
+        line += cellule_texte(columns.substr(start, tab - start));
+        if (tab == std::string_view::npos)
+            break;
+        line += '\t';
+        start = tab + 1;
+    }
+    // Columns lost to the cut stay as empty cells, so that the formula keeps its column.
+    const auto tabs = [](std::string_view t) { return std::count(t.begin(), t.end(), '\t'); };
+    line.append(static_cast<std::size_t>(tabs(whole) - tabs(columns)), '\t');
     line += '\t';
     line += formule_lien(n, style);
     return line;

@@ -12,8 +12,13 @@ namespace vantor {
 // The hyperlink formula of spreadsheet row n, rebuilding the entry's path from cells B to F.
 std::string formule_lien(std::int64_t n, PathStyle style);
 
+// A cell text that a spreadsheet would evaluate (it begins with "=", "+", "-" or "@") as the
+// constant formula ="..." of that text, inner double quotes doubled; any other text unchanged.
+std::string cellule_texte(std::string_view text);
+
 // Spreadsheet-list line n from a scan-list line: the number, the entry's columns (the text after
-// the line's first "|", at most 255 characters) and the formula, tab-separated.
+// the line's first "|", at most 255 characters, each column through cellule_texte; a column that
+// the cut drops stays as an empty cell) and the formula, tab-separated.
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style);
 
 // What goes on the clipboard: every line followed by CR LF, the last one included.
