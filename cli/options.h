@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/scan_options.h"
+
 namespace vantor::cli {
 
 // What the command line asks for, with the window's start-up values as defaults.
 struct Options {
     std::string masques = "*.*";
     bool fichiersAcceptesOn = true;
-    std::string fichiersAcceptes = "VTS_01_1.VOB";
+    std::string fichiersAcceptes = kBuiltInAcceptedNames;
     bool extensionsExcluesOn = true;
-    std::string extensionsExclues =
-        "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
+    std::string extensionsExclues = kBuiltInExcludedExtensions;
     bool tailleMinOn = true;
-    std::string tailleMin = "10";
+    std::string tailleMin = kBuiltInLimitText;
     int type = 0;             // 0 files, 1 files and directories, 2 directories
     int sousRepertoires = 1;  // 0 none, 1 all
     std::int32_t maxLignes = 1050;

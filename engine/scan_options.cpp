@@ -79,9 +79,9 @@ void upperAscii(std::string& s) {
 }  // namespace
 
 ScanOptions::ScanOptions() {
-    setAcceptedNames("VTS_01_1.VOB");
-    setExcludedExtensions("BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe");
-    setLimitText("10");
+    setAcceptedNames(kBuiltInAcceptedNames);
+    setExcludedExtensions(kBuiltInExcludedExtensions);
+    setLimitText(kBuiltInLimitText);
 }
 
 void ScanOptions::setAcceptedNames(std::string text) {

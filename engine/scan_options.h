@@ -7,6 +7,12 @@
 
 namespace vantor {
 
+// The texts the window's scan option fields hold before any settings are read.
+inline constexpr const char* kBuiltInExcludedExtensions =
+    "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
+inline constexpr const char* kBuiltInAcceptedNames = "VTS_01_1.VOB";
+inline constexpr const char* kBuiltInLimitText = "10";
+
 // The scan options as the window's controls hold them. The lists are split when their text is
 // set, never per entry; the window sets a value whenever its control changes, so a change made
 // during a walk applies from the next entry on.

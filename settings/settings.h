@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/scan_options.h"
+
 namespace vantor {
 
 // What the settings need from the window. Setting a check box or a radio group to a value
@@ -34,9 +36,8 @@ class SettingsWindow {
 
 // The built-in lists of Edit2 (excluded extensions) and Edit3 (accepted names): the window's
 // design values and the defaults of their keys.
-inline constexpr const char* kDefaultEdit2Text =
-    "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
-inline constexpr const char* kDefaultEdit3Text = "VTS_01_1.VOB";
+inline constexpr const char* kDefaultEdit2Text = kBuiltInExcludedExtensions;
+inline constexpr const char* kDefaultEdit3Text = kBuiltInAcceptedNames;
 
 // Where the settings live and the program's folder, both derived from the program file's path.
 struct SettingsPaths {
