@@ -1,0 +1,295 @@
+// The window as start-up leaves it, and a first "Traiter" from it.
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "platform/locale.h"
+#include "ui/centring.h"
+#include "ui/message_boxes.h"
+#include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/file_list_box.h"
+#include "ui/navigator/filter_combo_box.h"
+#include "ui/radio_group.h"
+#include "window_fixture.h"
+
+using namespace vantor;
+using namespace vantor::test;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void firstStartWithoutSettings();
+    void storedDirectoryDeletedSince();
+    void storedSettingsUncheckTheSizeLimit();
+    void centring_data();
+    void centring();
+    void edit1ReadsTenAtEveryStart();
+    void controlsOfTheDesign();
+    void traiterPutsTheTreeOnTheClipboard();
+    void conversionErrorBox();
+    void titlesAndErrorTexts();
+};
+
+void StartupTest::firstStartWithoutSettings() {
+    ProgramFolder folder;
+    folder.root.file("prog/un.txt");
+    folder.root.file("prog/deux.mkv");
+    folder.root.dir("prog/sous");
+    BoxAnswerer boxes;
+    auto w = openWindow(folder.paths());
+
+    QCOMPARE(w->windowTitle(), QString(" V a n t o r   v2.6"));
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(214, 214, 214));
+    QCOMPARE(w->rep_exe(), folder.dir());
+    QCOMPARE(w->rep_crt(), folder.dir());
+    QCOMPARE(labelText(*w, "Label1"), folder.qdir());
+    QCOMPARE(labelText(*w, "Label9"), folder.qdir());
+    QCOMPARE(labelText(*w, "Label2"), QString("2 fichiers dans rep. courant"));
+    QCOMPARE(labelText(*w, "Label7"), QString("masque"));
+    QCOMPARE(control<ui::DirectoryListBox>(*w, "DirectoryListBox1")->directory(), folder.qdir());
+    auto* filter = control<ui::FilterComboBox>(*w, "FilterComboBox1");
+    QCOMPARE(filter->count(), 4);
+    QCOMPARE(filter->currentIndex(), 0);
+    QCOMPARE(filter->currentText(), QString("Tous les fichiers (*.*)"));
+    QCOMPARE(filter->itemText(3), QString("vidéo avi+mkx+vob+etc,,,"));
+    QCOMPARE(control<QLineEdit>(*w, "FileEdit")->text(), QString("*.*"));
+    QCOMPARE(control<ui::FileListBox>(*w, "FileListBox1")->mask(), QString("*.*"));
+
+    QCOMPARE(control<QLineEdit>(*w, "Edit2")->text(),
+             QString("BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe"));
+    QCOMPARE(control<QLineEdit>(*w, "Edit3")->text(), QString("VTS_01_1.VOB"));
+    QCOMPARE(control<QLineEdit>(*w, "Edit1")->text(), QString("10"));
+    for (const char* box : {"CheckBox2_fichier_autorise", "CheckBox_extension_exclue",
+                            "CheckBox_taille_limite_inf"}) {
+        QVERIFY2(control<QCheckBox>(*w, box)->isChecked(), box);
+    }
+    QCOMPARE(control<ui::RadioGroup>(*w, "RadioGroup_que_fic_ou_non")->itemIndex(), 0);
+    QCOMPARE(control<ui::RadioGroup>(*w, "RadioGroup_sous_rep_recursif")->itemIndex(), 1);
+    QCOMPARE(control<ui::RadioGroup>(*w, "RadioGroup1")->itemIndex(), -1);
+
+    // No option differed, so no reset ran.
+    QCOMPARE(control<QPlainTextEdit>(*w, "Memo2")->toPlainText(),
+             QString("Liste triée et numérotée copiée dans le presse-papier"));
+    QCOMPARE(labelText(*w, "Label13"), QString("N"));
+    QCOMPARE(labelText(*w, "Label28"), QString("nb fichiers"));
+    QCOMPARE(control<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString());
+    QCOMPARE(control<QListWidget>(*w, "ListBox1")->count(), 0);
+    QVERIFY(control<QWidget>(*w, "Memo3")->isHidden());
+    QVERIFY(control<QWidget>(*w, "Panel3")->isHidden());
+
+    QCOMPARE(labelText(*w, "Label24"),
+             QString("8 # E # :\\ # _vidéo récup # nom_fichier5 # .ext # 865 Mo # "
+                     "LIEN_HYPERTEXTE = (B8&C8&D8&\"\\\"&E8&D8)"));
+    QCOMPARE(labelText(*w, "Label25"),
+             QString("9 # E # :\\ # _vidéo récup # nom_fichier6 # .ext # 438 Mo # "
+                     "LIEN_HYPERTEXTE = (B9&C9&D9&\"\\\"&E9&D9)"));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "DirectoryListBox1"));
+    QVERIFY(boxes.boxes.isEmpty());
+    QVERIFY(!QFileInfo::exists(QString::fromStdString(folder.iniFile())));
+}
+
+void StartupTest::storedDirectoryDeletedSince() {
+    ProgramFolder folder;
+    folder.writeSettings("_rep_crt=" + folder.path("parti") + "\nedit2.text=avi,mkv\n");
+    BoxAnswerer boxes;
+    auto w = openWindow(folder.paths());
+    QCOMPARE(w->rep_crt(), folder.dir());
+    QCOMPARE(labelText(*w, "Label1"), folder.qdir());
+    QCOMPARE(control<ui::DirectoryListBox>(*w, "DirectoryListBox1")->directory(), folder.qdir());
+    QCOMPARE(control<QLineEdit>(*w, "Edit2")->text(), QString("avi,mkv"));  // the stored list
+    QVERIFY(boxes.boxes.isEmpty());
+}
+
+void StartupTest::storedSettingsUncheckTheSizeLimit() {
+    ProgramFolder folder;
+    const std::string tree = folder.root.dir("arbre").string();
+    folder.writeSettings("_rep_crt=" + tree + "\nCheckBox_taille_limite_inf.checked=0\n");
+    auto w = openWindow(folder.paths());
+    QCOMPARE(labelText(*w, "Label1"), QString::fromStdString(tree));
+    QVERIFY(!control<QCheckBox>(*w, "CheckBox_taille_limite_inf")->isChecked());
+    QCOMPARE(control<QPlainTextEdit>(*w, "Memo2")->toPlainText(), QString());
+    QCOMPARE(labelText(*w, "Label13"), QString("0"));
+    const QString sep = QString::fromStdString(platform::decimalSeparator());
+    QCOMPARE(labelText(*w, "Label28"), "0 fichiers  0" + sep + "0 Go");
+}
+
+void StartupTest::centring_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << QPoint(148, 145);
+    QTest::newRow("1366x768") << QSize(1366, 768) << QPoint(268, 180);
+    QTest::newRow("exactly as wide") << QSize(1623, 900) << QPoint(268, 55);
+    QTest::newRow("one pixel larger") << QSize(1624, 790) << QPoint(0, 0);
+    QTest::newRow("odd difference") << QSize(1626, 792) << QPoint(1, 1);
+}
+
+void StartupTest::centring() {
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, expected);
+    QCOMPARE(ui::centredPosition(screen, ui::TForm1::kOuterSize, {268, 180}), expected);
+    ProgramFolder folder;
+    ui::TForm1 w({folder.paths(), screen, QStringLiteral("vantor")});
+    QCOMPARE(w.pos(), expected);
+}
+
+void StartupTest::edit1ReadsTenAtEveryStart() {
+    ProgramFolder folder;
+    {
+        auto w = openWindow(folder.paths());
+        QSignalSpy quit(w.get(), &ui::TForm1::quitRequested);
+        typeInto(*w, "Edit1", "25");
+        click(*w, "SpeedButton2");  // "Quitter" saves the settings
+        QCOMPARE(quit.count(), 1);
+    }
+    QVERIFY(QFileInfo::exists(QString::fromStdString(folder.iniFile())));
+    auto w = openWindow(folder.paths());
+    QCOMPARE(control<QLineEdit>(*w, "Edit1")->text(), QString("10"));
+}
+
+// A sample of the design: kinds, places, texts, looks, anchors, hints and the tab order.
+void StartupTest::controlsOfTheDesign() {
+    ProgramFolder folder;
+    auto w = openWindow(folder.paths());
+    struct Place {
+        const char* name;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {"DirectoryListBox1", {4, 192, 221, 548}}, {"FileEdit", {232, 141, 202, 21}},
+        {"Button1", {444, 142, 63, 20}},           {"SpeedButton1", {617, 543, 92, 40}},
+        {"Memo1", {992, 208, 599, 174}},           {"Memo2", {992, 422, 597, 318}},
+        {"SpeedButton4", {1503, 13, 90, 25}},      {"Memo3", {1020, 218, 402, 475}},
+    };
+    for (const Place& p : places)
+        QCOMPARE(control<QWidget>(*w, p.name)->geometry(), p.geometry);
+
+    QCOMPARE(control<QWidget>(*w, "Label1")->parentWidget()->objectName(), QString("Panel1"));
+    QCOMPARE(control<QWidget>(*w, "Label17")->font().pixelSize(), 19);
+    QVERIFY(control<QWidget>(*w, "Label17")->font().bold());
+    QCOMPARE(control<QWidget>(*w, "Label17")->palette().color(QPalette::WindowText),
+             QColor(128, 0, 128));
+    QVERIFY(control<QWidget>(*w, "Memo1")->font().fixedPitch());
+    QCOMPARE(control<QWidget>(*w, "SpeedButton3")->palette().color(QPalette::ButtonText),
+             QColor(255, 0, 0));
+    QCOMPARE(control<QWidget>(*w, "Button6")->toolTip(),
+             QString(" arrêt en cours de traitement  "));
+    QCOMPARE(control<QWidget>(*w, "Memo2")->toolTip(),
+             QString(" Contenu copié automatiquement dans le presse-papier "));
+    QCOMPARE(control<QRadioButton>(*w, "RadioGroup_que_fic_ou_non_item0")->text(),
+             QString("que des  fichiers (32)"));
+    QVERIFY(!control<QToolButton>(*w, "SpeedButton1")->icon().isNull());
+    QCOMPARE(control<QWidget>(*w, "SpeedButton1")->focusPolicy(), Qt::NoFocus);
+
+    const QStringList help =
+        control<QPlainTextEdit>(*w, "Memo3")->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(help.size(), 22);
+    QCOMPARE(help[0],
+             QString("  Permet d'extraire toutes les vidéos présentent sur un disque dur"));
+    QCOMPARE(help[14], QString("    BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,ods,zip"));
+    QCOMPARE(help[18], QString(" "));
+    QCOMPARE(help[19], QString("         cliquer ici ou sur le bouton [Aide] pour fermer"));
+    QCOMPARE(help[21], QString(" "));
+
+    // Anchored edges keep their distance to the window's edges.
+    w->resize(w->width() + 100, w->height() + 50);
+    QCOMPARE(control<QWidget>(*w, "Memo2")->geometry(), QRect(992, 422, 697, 368));
+    QCOMPARE(control<QWidget>(*w, "Memo1")->geometry(), QRect(992, 208, 699, 174));
+    QCOMPARE(control<QWidget>(*w, "DirectoryListBox1")->geometry(), QRect(4, 192, 221, 598));
+    QCOMPARE(control<QWidget>(*w, "Edit3")->geometry(), QRect(545, 212, 437, 21));
+
+    // Tab goes from the directory list to the drive list, and flat buttons are passed over.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "DriveComboBox1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "Button4"));
+}
+
+void StartupTest::traiterPutsTheTreeOnTheClipboard() {
+    ProgramFolder folder;
+    folder.root.file("arbre/a.mkv", 2'000'000);
+    folder.root.file("arbre/Films/b.avi", 500'000);
+    folder.root.file("arbre/Films/Saison 1/c.mkv", 3'000'000);
+    const std::string tree = folder.path("arbre");
+    folder.writeSettings("_rep_crt=" + tree + "\n");
+    QGuiApplication::clipboard()->setText(QStringLiteral("avant"));
+    auto w = openWindow(folder.paths());
+    click(*w, "CheckBox_taille_limite_inf");  // so that small files are listed
+    BoxAnswerer boxes;
+    click(*w, "SpeedButton1");
+
+    const QString base = QString::fromStdString(folder.root.str()).mid(1);  // without the "/"
+    const QString expected =
+        QString(
+            "1\t/\t%1/\tarbre\ta\t.mkv\t2 Mo\t=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n"
+            "2\t/\t%1/arbre/\tFilms\tb\t.avi\t500 Ko\t=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)\r\n"
+            "3\t/\t%1/arbre/Films/\tSaison 1\tc\t.mkv\t3 Mo\t"
+            "=LIEN.HYPERTEXTE(B3&C3&D3&\"/\"&E3&F3)\r\n")
+            .arg(base);
+    QCOMPARE(clipboardText(), expected);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, QString("messageBox"));
+    QCOMPARE(boxes.boxes[0].title, QString("Vantor"));
+    QVERIFY(boxes.boxes[0].text.startsWith("   Les 3 résultats sont copiés dans le presse-papier"));
+    QCOMPARE(boxes.boxes[0].buttons, QStringList{"OK"});
+    QCOMPARE(labelText(*w, "Label13"), QString("Terminé"));
+    QCOMPARE(control<QListWidget>(*w, "ListBox1")->item(0)->text(), QString::fromStdString(tree));
+    QVERIFY(folder.settingsText().find("CheckBox_taille_limite_inf.checked=0") !=
+            std::string::npos);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void StartupTest::conversionErrorBox() {
+    ProgramFolder folder;
+    folder.root.file("arbre/a.mkv", 20'000'000);
+    folder.writeSettings("_rep_crt=" + folder.path("arbre") + "\n");
+    const std::string settings = folder.settingsText();
+    auto w = openWindow(folder.paths());
+    typeInto(*w, "Edit1", "abc");
+    BoxAnswerer boxes;
+    click(*w, "SpeedButton1");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, QString("errorBox"));
+    QCOMPARE(boxes.boxes[0].text, QString("'abc' n'est pas une valeur entière correcte."));
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(boxes.boxes[0].title, QString("Vantor"));
+    QCOMPARE(boxes.boxes[0].buttons, QStringList{"OK"});
+    QCOMPARE(control<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString());
+    QCOMPARE(control<QListWidget>(*w, "ListBox1")->count(), 1);  // the run recorded it
+    QCOMPARE(folder.settingsText(), settings);                   // and wrote nothing
+}
+
+void StartupTest::titlesAndErrorTexts() {
+    const struct {
+        const char* program;
+        const char* title;
+    } titles[] = {
+        {"/usr/bin/vantor", "vantor"},
+        {"C:/Outils/VANTOR.EXE", "Vantor"},
+        {"/opt/MonProg.v2.exe", "Monprog"},
+        {"/opt/.cache", ""},
+        {"Évian", "Évian"},
+    };
+    for (const auto& t : titles)
+        QCOMPARE(ui::applicationTitle(t.program), QString(t.title));
+    const struct {
+        const char* message;
+        const char* shown;
+    } errors[] = {
+        {"Impossible d'écrire dans /x/vantor.ini", "Impossible d'écrire dans /x/vantor.ini."},
+        {"Fin.", "Fin."},
+        {"Fin!", "Fin!"},     // "!" sorts before the period
+        {"Fin 2", "Fin 2."},  // digits after it
+        {"C'est réglé", "C'est réglé."},
+        {"", ""},
+    };
+    for (const auto& e : errors)
+        QCOMPARE(ui::errorBoxText(e.message), QString(e.shown));
+}
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

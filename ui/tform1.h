@@ -1,0 +1,229 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <chrono>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/scan_options.h"
+#include "engine/window.h"
+#include "settings/settings.h"
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace vantor::ui {
+
+class DirectoryListBox;
+class DriveComboBox;
+class FileListBox;
+class FilterComboBox;
+class RadioGroup;
+
+// What start-up takes from its surroundings; the tests give their own.
+struct StartupEnvironment {
+    SettingsPaths paths;  // the settings file and the program's folder
+    QSize screenSize;     // the primary screen, for the centring
+    QString programFile;  // names the message boxes
+};
+
+// The one window of the program. Its controls carry the component names as object names.
+// Construction builds them with their design values, binds their events and runs FormCreate.
+class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
+    Q_OBJECT
+  public:
+    explicit TForm1(StartupEnvironment environment, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    Engine& engine() { return engine_; }
+    const std::string& rep_exe() const { return rep_exe_; }
+    const std::string& rep_crt() const { return rep_crt_; }
+    QString applicationTitle() const { return title_; }
+    // True once "Quitter" or the frame's close has ended the program: boxes close at once.
+    bool ending() const { return ending_; }
+
+    // The design size of the window's frame, which the centring uses.
+    static constexpr QSize kOuterSize{1623, 789};
+    // The client area inside that frame, where the controls are placed.
+    static constexpr QSize kClientSize{1607, 750};
+
+    // EngineWindow
+    const ScanOptions& options() const override { return options_; }
+    void processEvents() override;
+    void appendScanLine(const std::string& line) override;
+    std::vector<std::string> scanLines() const override;
+    void setScanLines(const std::vector<std::string>& lines) override;
+    void clearScanLines() override;
+    void setTotalText(const std::string& text) override;
+    void setProgressText(const std::string& text) override;
+    void repaintProgress() override;
+    void setMaskLabelText(const std::string& text) override;
+    std::string currentDirText() const override;
+    std::string maskListText() const override;
+    std::string directoryShown() const override;
+    std::vector<std::string> processedDirs() const override;
+    void appendProcessedDir(const std::string& dir) override;
+    void clearProcessedDirs() override;
+    void clearSheetLines() override;
+    void appendSheetLine(const std::string& line) override;
+    std::vector<std::string> sheetLines() const override;
+    void setSheetVisible(bool visible) override;
+    void selectAllSheet() override;
+    void copyToClipboard(const std::string& text) override;
+    void setHelpVisible(bool visible) override;
+    void setStopPanelVisible(bool visible) override;
+    void setBusyCursor(bool busy) override;
+    void pause(int milliseconds) override;
+    void saveSettings() override;
+    void showMessage(const std::string& text) override;
+
+    // SettingsWindow
+    std::string edit2Text() const override;
+    void setEdit2Text(const std::string& text) override;
+    std::string edit3Text() const override;
+    void setEdit3Text(const std::string& text) override;
+    bool fichierAutoriseChecked() const override;
+    void setFichierAutoriseChecked(bool checked) override;
+    bool extensionExclueChecked() const override;
+    void setExtensionExclueChecked(bool checked) override;
+    bool tailleLimiteChecked() const override;
+    void setTailleLimiteChecked(bool checked) override;
+    int queFicOuNonIndex() const override;
+    void setQueFicOuNonIndex(int index) override;
+    int sousRepIndex() const override;
+    void setSousRepIndex(int index) override;
+    void setLabel1Caption(const std::string& text) override;
+
+  signals:
+    // "Quitter" asks the application to end once the running handlers have returned.
+    void quitRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // Construction (tform1_construction.cpp).
+    void createControls();
+    void bindEvents();
+    void placeAnchored();
+
+    // Start-up (tform1_navigator.cpp).
+    void FormCreate();
+    void InitialiserExplorateur();
+    void maj_rep_courant();
+
+    // Commands (tform1_commands.cpp).
+    void Button1Click();
+    void SpeedButton_initialisationClick();
+    void SpeedButton2Click();
+    void Button6Click();
+    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void FileEditKeyUp(int key, Qt::KeyboardModifiers modifiers);
+    void DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void DirectoryListBox1MouseMove();
+    void DirectoryListBox1Change();
+    void FilterComboBox1Change();
+    void Button4Click();
+    void RadioGroup1Click();
+    void Button5Click();
+    void Memo3Click();
+    void SpeedButton1Click();
+    void Copierdanslepressepaier1Click();
+
+    // Enter typed in one of the window's controls: the default button's part.
+    bool handleEnter(QWidget* target, QKeyEvent* event);
+    // Runs a command and shows a user error it throws in the error box.
+    template <typename Command>
+    void guarded(Command&& command);
+    void showError(const QString& message);
+    // Hides a control; if it holds the focus, the window itself takes it.
+    void hideControl(QWidget* control);
+    void setLabelText(QLabel* label, const QString& text);
+
+    // The navigator.
+    DriveComboBox* DriveComboBox1 = nullptr;
+    DirectoryListBox* DirectoryListBox1 = nullptr;
+    FileListBox* FileListBox1 = nullptr;
+    FilterComboBox* FilterComboBox1 = nullptr;
+    QLineEdit* FileEdit = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label9 = nullptr;
+
+    // The scan options.
+    QCheckBox* CheckBox2_fichier_autorise = nullptr;
+    QCheckBox* CheckBox_extension_exclue = nullptr;
+    QCheckBox* CheckBox_taille_limite_inf = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup_que_fic_ou_non = nullptr;
+    RadioGroup* RadioGroup_sous_rep_recursif = nullptr;
+
+    // Commands and results.
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton_initialisation = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label24 = nullptr;
+    QLabel* Label25 = nullptr;
+    QLabel* Label28 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;
+    QFrame* Panel3 = nullptr;
+
+    struct Anchored {
+        QWidget* control;
+        QRect design;
+        bool right;
+        bool bottom;
+    };
+    std::vector<Anchored> anchored_;
+
+    StartupEnvironment environment_;
+    QString title_;
+    ScanOptions options_;
+    Engine engine_;
+    std::string rep_exe_;
+    std::string rep_crt_;
+    bool ending_ = false;
+    std::chrono::steady_clock::time_point lastEvents_{};
+};
+
+// The desktop folder's path, or the empty text when there is none.
+QString chemin_bureau();
+
+template <typename Command>
+void TForm1::guarded(Command&& command) {
+    try {
+        command();
+    } catch (const std::exception& e) {
+        showError(QString::fromUtf8(e.what()));
+    }
+}
+
+}  // namespace vantor::ui

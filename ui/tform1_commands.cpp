@@ -1,0 +1,205 @@
+// The window's commands and the keys and clicks that run them.
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "engine/masks.h"
+#include "engine/path_style.h"
+#include "engine/valider.h"
+#include "platform/desktop.h"
+#include "ui/message_boxes.h"
+#include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/drive_combo_box.h"
+#include "ui/navigator/file_list_box.h"
+#include "ui/radio_group.h"
+#include "ui/tform1.h"
+
+namespace vantor::ui {
+
+QString chemin_bureau() {
+    return QString::fromStdString(platform::desktopDirectory());
+}
+
+void TForm1::SpeedButton1Click() {
+    guarded([this] { engine_.SpeedButton1Click(); });
+}
+
+void TForm1::Copierdanslepressepaier1Click() {
+    guarded([this] { engine_.Copierdanslepressepaier1Click(); });
+}
+
+void TForm1::Button1Click() {
+    FileEdit->setText(QString::fromStdString(valide_masques(FileEdit->text().toStdString())));
+    FileListBox1->setFileName(FileEdit->text());
+    SpeedButton_initialisationClick();
+    setLabelText(Label7, FileEdit->text());
+}
+
+void TForm1::SpeedButton_initialisationClick() {
+    guarded([this] { engine_.SpeedButton_initialisationClick(); });
+}
+
+void TForm1::SpeedButton2Click() {
+    guarded([this] {
+        saveSettings();
+        engine_.state().arret_demande = true;
+        ending_ = true;
+        emit quitRequested();
+    });
+}
+
+void TForm1::Button6Click() {
+    engine_.state().arret_demande = true;
+    Panel3->show();
+    repaint();
+}
+
+void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Escape)
+        engine_.state().arret_demande = true;
+}
+
+void TForm1::FileEditKeyUp(int key, Qt::KeyboardModifiers) {
+    setLabelText(Label7, FileEdit->text());
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        FileListBox1->setMask(FileEdit->text());
+        maj_rep_courant();
+    }
+}
+
+// With Ctrl held, walks the directory shown with the masks of FileEdit, as a run would prepare
+// them, at level 0; nothing else of a run happens.
+void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (!(modifiers & Qt::ControlModifier) && key != Qt::Key_Control)
+        return;
+    guarded([this] {
+        const std::string dir = DirectoryListBox1->directory().toStdString();
+        for (const std::string& mask : masques_de(FileEdit->text().toStdString())) {
+            engine_._stocke_dans_memo(dir, mask, 0);
+        }
+    });
+}
+
+void TForm1::Button4Click() {
+    constexpr bool hasDrives = kNativePathStyle == PathStyle::Windows;
+    if (hasDrives && QFileInfo(QStringLiteral("C:/")).isDir()) {
+        DriveComboBox1->setDrive(QStringLiteral("c"));
+    }
+    DirectoryListBox1->setDirectory(chemin_bureau());
+    if (hasDrives)
+        DriveComboBox1->setDrive(DirectoryListBox1->directory().left(1));
+}
+
+void TForm1::RadioGroup1Click() {
+    const int index = RadioGroup1->itemIndex();
+    if (index < 0)
+        return;
+    const QString item = RadioGroup1->items().at(index);
+    if (ending_)
+        return;
+    if (askConfirmation(this, QStringLiteral(" récupérer la liste suivante ?\n\n") + item)) {
+        Edit2->setText(item);
+    }
+}
+
+void TForm1::Button5Click() {
+    if (Memo3->isHidden()) {
+        Memo3->show();
+    } else {
+        hideControl(Memo3);
+    }
+}
+
+void TForm1::Memo3Click() {
+    hideControl(Memo3);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* target = qobject_cast<QWidget*>(watched);
+            if (target && target != this && target->window() == this) {
+                return handleEnter(target, static_cast<QKeyEvent*>(event));
+            }
+            break;
+        }
+        case QEvent::KeyRelease:
+            if (watched == FileEdit) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                FileEditKeyUp(key->key(), key->modifiers());
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (watched == Memo3->viewport() &&
+                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                Memo3Click();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Enter without Shift, Ctrl or Alt clicks the push button that holds the focus, or else the
+// default button "Valider"; a memo keeps it for a new line.
+bool TForm1::handleEnter(QWidget* target, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) {
+        return false;
+    }
+    for (QWidget* w = target; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit*>(w))
+            return false;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(target)) {
+        button->click();
+    } else {
+        Button1->click();
+    }
+    return true;
+}
+
+// The window's own key handler sees only the keys typed while no control holds the focus.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == this)
+        FormKeyDown(event->key(), event->modifiers());
+    QWidget::keyPressEvent(event);
+}
+
+// The frame's close ends the program without saving; a running run goes on to its end, and the
+// boxes it shows close at once.
+void TForm1::closeEvent(QCloseEvent* event) {
+    ending_ = true;
+    event->accept();
+}
+
+void TForm1::hideControl(QWidget* control) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == control || control->isAncestorOf(focus)))
+        setFocus();
+    control->hide();
+}
+
+void TForm1::setLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+void TForm1::showError(const QString& message) {
+    if (ending_)
+        return;
+    showErrorBox(this, title_, message);
+}
+
+}  // namespace vantor::ui

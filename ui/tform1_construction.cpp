@@ -1,0 +1,761 @@
+// The window's controls with their design values, and the bindings of their events.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+#include <iterator>
+
+#include "ui/form_fonts.h"
+#include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/drive_combo_box.h"
+#include "ui/navigator/file_list_box.h"
+#include "ui/navigator/filter_combo_box.h"
+#include "ui/radio_group.h"
+#include "ui/tform1.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void registerResources() {
+    Q_INIT_RESOURCE(vantor);
+}
+
+namespace vantor::ui {
+namespace {
+
+enum class Kind {
+    Label,
+    Panel,
+    DriveList,
+    DirectoryList,
+    FileList,
+    FilterList,
+    Edit,
+    PushButton,
+    FlatButton,
+    CheckBox,
+    RadioGroup,
+    List,
+    Memo,
+};
+
+enum class Colour { Default, Purple, Maroon, Red, Navy, Yellow, Aqua, Window };
+
+QColor rgb(Colour c) {
+    switch (c) {
+        case Colour::Purple:
+            return {128, 0, 128};
+        case Colour::Maroon:
+            return {128, 0, 0};
+        case Colour::Red:
+            return {255, 0, 0};
+        case Colour::Navy:
+            return {0, 0, 128};
+        case Colour::Yellow:
+            return {255, 255, 0};
+        case Colour::Aqua:
+            return {0, 255, 255};
+        case Colour::Window:
+            return QApplication::palette().color(QPalette::Base);
+        case Colour::Default:
+            break;
+    }
+    return {};
+}
+
+// Anchors beyond the left and top edges, which every control keeps.
+enum Anchor : unsigned { kRight = 1, kBottom = 2 };
+
+struct Rect {
+    int left, top, width, height;
+};
+
+// One control as the window is designed. Positions are in the window's client area, or in the
+// panel named as parent.
+struct Control {
+    const char* name;
+    Kind kind;
+    Rect at;
+    const char* text = nullptr;  // caption, edit text, memo line, radio group caption
+    int fontPx = 0;              // character height; 0: the window's 11 px
+    bool bold = false;
+    Colour colour = Colour::Default;
+    Colour background = Colour::Default;
+    bool centred = false;
+    const char* parent = nullptr;
+    const char* items[3] = {};
+    int state = 0;  // check box: 1 checked; radio group: the item index
+    int itemHeight = 0;
+    unsigned anchors = 0;
+    const char* hint = nullptr;
+    bool hidden = false;
+};
+
+constexpr const char* kExclusions1 =
+    "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
+constexpr const char* kExclusions2 = "xls,xlsx,doc,docx";
+
+// Table order is creation order: it sets the stacking and, DirectoryListBox1 apart, the tab order.
+const Control kControls[] = {
+    // The navigator.
+    {.name = "Label11",
+     .kind = Kind::Label,
+     .at = {36, 48, 83, 13},
+     .text = "répertoire courant",
+     .centred = true},
+    {.name = "Panel1",
+     .kind = Kind::Panel,
+     .at = {5, 68, 476, 26},
+     .text = " ",
+     .background = Colour::Window},
+    {.name = "Label1",
+     .kind = Kind::Label,
+     .at = {9, 7, 32, 13},
+     .text = "Label1",
+     .centred = true,
+     .parent = "Panel1"},
+    {.name = "Label17",
+     .kind = Kind::Label,
+     .at = {8, 133, 12, 24},
+     .text = "1",
+     .fontPx = 19,
+     .bold = true,
+     .colour = Colour::Purple},
+    {.name = "DriveComboBox1",
+     .kind = Kind::DriveList,
+     .at = {30, 115, 163, 26},
+     .fontPx = 16,
+     .bold = true,
+     .colour = Colour::Maroon},
+    {.name = "Button4", .kind = Kind::PushButton, .at = {30, 155, 160, 25}, .text = "Bureau"},
+    {.name = "DirectoryListBox1",
+     .kind = Kind::DirectoryList,
+     .at = {4, 192, 221, 548},
+     .itemHeight = 16,
+     .anchors = kBottom},
+    {.name = "Label18",
+     .kind = Kind::Label,
+     .at = {202, 125, 22, 24},
+     .text = "(2)",
+     .fontPx = 19,
+     .colour = Colour::Purple},
+    {.name = "FilterComboBox1",
+     .kind = Kind::FilterList,
+     .at = {232, 113, 246, 21},
+     .text = "Tous|*.*",
+     .colour = Colour::Maroon},
+    {.name = "Label4",
+     .kind = Kind::Label,
+     .at = {486, 117, 98, 13},
+     .text = "<=== Filtres existants"},
+    {.name = "FileEdit",
+     .kind = Kind::Edit,
+     .at = {232, 141, 202, 21},
+     .text = "*.*",
+     .colour = Colour::Maroon},
+    {.name = "Button1", .kind = Kind::PushButton, .at = {444, 142, 63, 20}, .text = "Valider"},
+    {.name = "Label3",
+     .kind = Kind::Label,
+     .at = {516, 144, 111, 13},
+     .text = "<=== Filtre personnalisé"},
+    {.name = "Label7", .kind = Kind::Label, .at = {290, 164, 37, 13}, .text = "masque"},
+    {.name = "Label2",
+     .kind = Kind::Label,
+     .at = {298, 196, 85, 13},
+     .text = "nb fic dans rép crt"},
+    {.name = "FileListBox1",
+     .kind = Kind::FileList,
+     .at = {232, 216, 246, 526},
+     .itemHeight = 13,
+     .anchors = kBottom},
+
+    // The scan options.
+    {.name = "Label15",
+     .kind = Kind::Label,
+     .at = {550, 192, 343, 13},
+     .text = "fichier(s) accepté(s)  (séparés par une virgule)  [intéressant pour les DVD]"},
+    {.name = "Label19",
+     .kind = Kind::Label,
+     .at = {484, 211, 22, 24},
+     .text = "(3)",
+     .fontPx = 19,
+     .colour = Colour::Purple},
+    {.name = "CheckBox2_fichier_autorise",
+     .kind = Kind::CheckBox,
+     .at = {517, 216, 25, 17},
+     .text = "",
+     .fontPx = 16,
+     .state = 1},
+    {.name = "Edit3", .kind = Kind::Edit, .at = {545, 212, 437, 21}, .text = "fichiers cibles"},
+    {.name = "Label14",
+     .kind = Kind::Label,
+     .at = {550, 243, 286, 13},
+     .text = "extensions \"NON vidéo\" exclues et séparées par une virgule"},
+    {.name = "Label20",
+     .kind = Kind::Label,
+     .at = {484, 262, 22, 24},
+     .text = "(4)",
+     .fontPx = 19,
+     .colour = Colour::Purple},
+    {.name = "CheckBox_extension_exclue",
+     .kind = Kind::CheckBox,
+     .at = {517, 266, 22, 17},
+     .text = "",
+     .fontPx = 16,
+     .state = 1},
+    {.name = "Edit2", .kind = Kind::Edit, .at = {546, 264, 437, 21}, .text = "exclus"},
+    {.name = "RadioGroup1",
+     .kind = Kind::RadioGroup,
+     .at = {544, 288, 441, 65},
+     .text = "récupérer liste pour (4) ",
+     .items = {kExclusions1, kExclusions2},
+     .state = -1},
+    {.name = "Label21",
+     .kind = Kind::Label,
+     .at = {484, 374, 22, 24},
+     .text = "(5)",
+     .fontPx = 19,
+     .colour = Colour::Purple},
+    {.name = "RadioGroup_que_fic_ou_non",
+     .kind = Kind::RadioGroup,
+     .at = {513, 354, 175, 66},
+     .text = "",
+     .items = {"que des  fichiers (32)", "fichiers et répertoires (32, 16)",
+               "que des répertoires (16)"},
+     .state = 0},
+    {.name = "Label22",
+     .kind = Kind::Label,
+     .at = {484, 446, 22, 24},
+     .text = "(6)",
+     .fontPx = 19,
+     .colour = Colour::Purple},
+    {.name = "RadioGroup_sous_rep_recursif",
+     .kind = Kind::RadioGroup,
+     .at = {513, 428, 94, 56},
+     .text = "Sous-répertoires",
+     .items = {"aucun", "tous"},
+     .state = 1},
+    {.name = "Label26",
+     .kind = Kind::Label,
+     .at = {484, 494, 22, 24},
+     .text = "(7)",
+     .fontPx = 19,
+     .colour = Colour::Purple},
+    {.name = "CheckBox_taille_limite_inf",
+     .kind = Kind::CheckBox,
+     .at = {524, 499, 182, 17},
+     .text = "Limiter selon la limite inférieure de ",
+     .fontPx = 11,
+     .state = 1},
+    {.name = "Edit1", .kind = Kind::Edit, .at = {706, 497, 45, 21}, .text = "10", .fontPx = 11},
+    {.name = "Label10", .kind = Kind::Label, .at = {755, 500, 15, 13}, .text = "Mo", .fontPx = 11},
+
+    // The commands.
+    {.name = "Label16",
+     .kind = Kind::Label,
+     .at = {641, 527, 47, 16},
+     .text = "Traiter",
+     .fontPx = 13,
+     .bold = true,
+     .colour = Colour::Purple},
+    {.name = "Label27",
+     .kind = Kind::Label,
+     .at = {588, 548, 12, 24},
+     .text = "8",
+     .fontPx = 19,
+     .bold = true,
+     .colour = Colour::Purple},
+    {.name = "SpeedButton1",
+     .kind = Kind::FlatButton,
+     .at = {617, 543, 92, 40},
+     .text = "",
+     .fontPx = 16,
+     .hint = " traitement et copie automatique vers presse-papier "},
+    {.name = "SpeedButton_initialisation",
+     .kind = Kind::FlatButton,
+     .at = {620, 607, 128, 25},
+     .text = "Réinitialiser => ",
+     .fontPx = 13,
+     .hint = " efface tous les résultats "},
+    {.name = "Button6",
+     .kind = Kind::PushButton,
+     .at = {620, 645, 92, 25},
+     .text = "STOP",
+     .hint = " arrêt en cours de traitement  "},
+    {.name = "Button5", .kind = Kind::PushButton, .at = {620, 682, 92, 25}, .text = "Aide"},
+    {.name = "SpeedButton2", .kind = Kind::FlatButton, .at = {620, 720, 92, 25}, .text = "Quitter"},
+    {.name = "SpeedButton4", .kind = Kind::FlatButton, .at = {1503, 13, 90, 25}, .text = "Quitter"},
+
+    // The results and the example.
+    {.name = "Label23",
+     .kind = Kind::Label,
+     .at = {244, 17, 142, 20},
+     .text = "exemple de sortie",
+     .fontPx = 16,
+     .bold = true,
+     .colour = Colour::Purple},
+    {.name = "Label24",
+     .kind = Kind::Label,
+     .at = {425, 8, 166, 20},
+     .text = "explications exemple",
+     .fontPx = 16,
+     .bold = true,
+     .colour = Colour::Purple},
+    {.name = "Label25",
+     .kind = Kind::Label,
+     .at = {424, 29, 166, 20},
+     .text = "explications exemple",
+     .fontPx = 16,
+     .bold = true,
+     .colour = Colour::Purple},
+    {.name = "Label5", .kind = Kind::Label, .at = {688, 58, 85, 13}, .text = "Répertoires traités"},
+    {.name = "ListBox1", .kind = Kind::List, .at = {655, 78, 354, 104}, .itemHeight = 13},
+    {.name = "Label12",
+     .kind = Kind::Label,
+     .at = {1100, 136, 83, 13},
+     .text = "répertoire courant",
+     .centred = true},
+    {.name = "Panel2",
+     .kind = Kind::Panel,
+     .at = {1078, 154, 489, 26},
+     .text = " ",
+     .background = Colour::Window},
+    {.name = "Label9",
+     .kind = Kind::Label,
+     .at = {8, 7, 83, 13},
+     .text = "répertoire courant",
+     .centred = true,
+     .parent = "Panel2"},
+    {.name = "Label28",
+     .kind = Kind::Label,
+     .at = {1020, 185, 84, 20},
+     .text = "nb fichiers",
+     .fontPx = 16,
+     .bold = true},
+    {.name = "Label13",
+     .kind = Kind::Label,
+     .at = {1280, 184, 13, 20},
+     .text = "N",
+     .fontPx = 16,
+     .bold = true},
+    {.name = "Memo1",
+     .kind = Kind::Memo,
+     .at = {992, 208, 599, 174},
+     .text = "Memo1",
+     .anchors = kRight},
+    {.name = "SpeedButton3",
+     .kind = Kind::FlatButton,
+     .at = {1045, 390, 444, 25},
+     .text = "Recopier dans le Presse papier avec tabulations et Liens HyperTextes",
+     .fontPx = 13,
+     .colour = Colour::Red,
+     .hint = " réalisé automatiquement à l'issu du traitement "},
+    {.name = "Memo2",
+     .kind = Kind::Memo,
+     .at = {992, 422, 597, 318},
+     .text = "Liste triée et numérotée copiée dans le presse-papier",
+     .anchors = kRight | kBottom,
+     .hint = " Contenu copié automatiquement dans le presse-papier "},
+    {.name = "Panel3",
+     .kind = Kind::Panel,
+     .at = {1250, 454, 185, 41},
+     .text = "Finalisation en cours ...",
+     .fontPx = 11,
+     .colour = Colour::Yellow,
+     .background = Colour::Navy,
+     .hidden = true},
+    {.name = "Memo3",
+     .kind = Kind::Memo,
+     .at = {1060, 510, 477, 179},
+     .background = Colour::Aqua,
+     .hidden = true},
+};
+
+// The help text of Memo3, line for line.
+const char* const kHelpLines[] = {
+    "  Permet d'extraire toutes les vidéos présentent sur un disque dur",
+    "  et d'en faire une liste pour tableurs avec lien hypertexte",
+    "",
+    " - les lignes où la taille est nulle, donc inexistante permettent",
+    "   de lancer dans le répertoire ciblé, le DVD rippé ou le fichier du",
+    "   même nom",
+    "",
+    " - Adapter dans Excel la lettre du lecteur ciblé (elle dépend du contexte)",
+    "",
+    " - Pour traiter plusieurs répertoires, sélectionner les successivement",
+    "   puis traiter sans réinitialiser, à la fin le presse-papier contiendra",
+    "   l'ensemble trié.",
+    "",
+    "  - listes d'extensions exclues :",
+    "    BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,ods,zip",
+    "",
+    "  - fichier accepté pour les copies de DVD",
+    "    VTS_01_1.VOB",
+    " ",
+    "         cliquer ici ou sur le bouton [Aide] pour fermer",
+    "",
+    " ",
+};
+
+// Gives every item of a list the design height.
+class ItemHeightDelegate : public QStyledItemDelegate {
+  public:
+    ItemHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), h_(height) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), h_};
+    }
+
+  private:
+    int h_;
+};
+
+QWidget* createWidget(Kind kind, QWidget* parent) {
+    switch (kind) {
+        case Kind::Label:
+            return new QLabel(parent);
+        case Kind::Panel: {
+            auto* panel = new QFrame(parent);
+            panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            auto* caption = new QLabel(panel);
+            caption->setObjectName(QStringLiteral("caption"));
+            caption->setAlignment(Qt::AlignCenter);
+            return panel;
+        }
+        case Kind::DriveList:
+            return new DriveComboBox(parent);
+        case Kind::DirectoryList:
+            return new DirectoryListBox(parent);
+        case Kind::FileList:
+            return new FileListBox(parent);
+        case Kind::FilterList:
+            return new FilterComboBox(parent);
+        case Kind::Edit:
+            return new QLineEdit(parent);
+        case Kind::PushButton: {
+            auto* button = new QPushButton(parent);
+            button->setAutoDefault(false);
+            return button;
+        }
+        case Kind::FlatButton: {
+            auto* button = new QToolButton(parent);
+            button->setAutoRaise(true);
+            button->setFocusPolicy(Qt::NoFocus);  // flat buttons never take the focus
+            return button;
+        }
+        case Kind::CheckBox:
+            return new QCheckBox(parent);
+        case Kind::RadioGroup:
+            return new RadioGroup(parent);
+        case Kind::List:
+            return new QListWidget(parent);
+        case Kind::Memo: {
+            auto* memo = new QPlainTextEdit(parent);
+            memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+            return memo;
+        }
+    }
+    return nullptr;
+}
+
+void setColours(QWidget* w, Colour text, Colour background) {
+    QPalette p = w->palette();
+    if (text != Colour::Default) {
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+            p.setColor(role, rgb(text));
+        }
+    }
+    if (background != Colour::Default) {
+        p.setColor(QPalette::Window, rgb(background));
+        p.setColor(QPalette::Base, rgb(background));
+        w->setAutoFillBackground(true);
+    }
+    w->setPalette(p);
+}
+
+void setText(QWidget* w, Kind kind, const Control& c) {
+    const QString text = QString::fromUtf8(c.text ? c.text : "");
+    switch (kind) {
+        case Kind::Label: {
+            auto* label = static_cast<QLabel*>(w);
+            label->setText(text);
+            if (c.centred)
+                label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            break;
+        }
+        case Kind::Panel:
+            w->findChild<QLabel*>(QStringLiteral("caption"))->setText(text);
+            break;
+        case Kind::Edit:
+            static_cast<QLineEdit*>(w)->setText(text);
+            break;
+        case Kind::PushButton:
+            static_cast<QPushButton*>(w)->setText(text);
+            break;
+        case Kind::FlatButton:
+            static_cast<QToolButton*>(w)->setText(text);
+            break;
+        case Kind::CheckBox:
+            static_cast<QCheckBox*>(w)->setText(text);
+            static_cast<QCheckBox*>(w)->setChecked(c.state != 0);
+            break;
+        case Kind::RadioGroup: {
+            auto* group = static_cast<RadioGroup*>(w);
+            group->setTitle(text);
+            QStringList items;
+            for (const char* item : c.items) {
+                if (item)
+                    items.append(QString::fromUtf8(item));
+            }
+            group->setItems(items);
+            group->setItemIndex(c.state);
+            break;
+        }
+        case Kind::FilterList:
+            static_cast<FilterComboBox*>(w)->setFilter(text);
+            break;
+        case Kind::Memo:
+            if (c.text)
+                static_cast<QPlainTextEdit*>(w)->setPlainText(text);
+            break;
+        case Kind::DriveList:
+        case Kind::DirectoryList:
+        case Kind::FileList:
+        case Kind::List:
+            break;
+    }
+}
+
+}  // namespace
+
+QFont windowFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                   QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(11);
+    return f;
+}
+
+QFont courierFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                   QStringLiteral("DejaVu Sans Mono")});
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPixelSize(11);
+    return f;
+}
+
+void TForm1::createControls() {
+    registerResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("  V a n t o r "));
+    setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
+    setFont(windowFont());
+    setFocusPolicy(Qt::NoFocus);
+    // The client area that the design's 1623 x 789 frame holds.
+    move(268, 180);
+    resize(kClientSize);
+
+    std::vector<QWidget*> focusChain;
+    for (const Control& c : kControls) {
+        QWidget* parent = this;
+        if (c.parent)
+            parent = findChild<QWidget*>(QString::fromLatin1(c.parent));
+        QWidget* w = createWidget(c.kind, parent);
+        w->setObjectName(QString::fromLatin1(c.name));
+        w->setGeometry(c.at.left, c.at.top, c.at.width, c.at.height);
+        if (c.fontPx || c.bold) {
+            QFont f = font();
+            if (c.fontPx)
+                f.setPixelSize(c.fontPx);
+            f.setBold(c.bold);
+            w->setFont(f);
+        }
+        setColours(w, c.colour, c.background);
+        setText(w, c.kind, c);
+        if (c.hint)
+            w->setToolTip(QString::fromUtf8(c.hint));
+        if (c.itemHeight) {
+            auto* list = static_cast<QListView*>(w);
+            list->setItemDelegate(new ItemHeightDelegate(c.itemHeight, list));
+        }
+        if (c.anchors) {
+            anchored_.push_back(
+                {w, w->geometry(), (c.anchors & kRight) != 0, (c.anchors & kBottom) != 0});
+        }
+        if (c.hidden)
+            w->hide();
+        if (c.kind == Kind::RadioGroup) {
+            for (int i = 0; auto* b = static_cast<RadioGroup*>(w)->button(i); ++i) {
+                focusChain.push_back(b);
+            }
+        } else if (w->focusPolicy() != Qt::NoFocus) {
+            focusChain.push_back(w);
+        }
+    }
+
+    auto child = [this]<typename T>(T*& member, const char* name) {
+        member = findChild<T*>(QString::fromLatin1(name));
+        Q_ASSERT(member);
+    };
+    child(DriveComboBox1, "DriveComboBox1");
+    child(DirectoryListBox1, "DirectoryListBox1");
+    child(FileListBox1, "FileListBox1");
+    child(FilterComboBox1, "FilterComboBox1");
+    child(FileEdit, "FileEdit");
+    child(Button1, "Button1");
+    child(Button4, "Button4");
+    child(Label1, "Label1");
+    child(Label2, "Label2");
+    child(Label7, "Label7");
+    child(Label9, "Label9");
+    child(CheckBox2_fichier_autorise, "CheckBox2_fichier_autorise");
+    child(CheckBox_extension_exclue, "CheckBox_extension_exclue");
+    child(CheckBox_taille_limite_inf, "CheckBox_taille_limite_inf");
+    child(Edit1, "Edit1");
+    child(Edit2, "Edit2");
+    child(Edit3, "Edit3");
+    child(RadioGroup1, "RadioGroup1");
+    child(RadioGroup_que_fic_ou_non, "RadioGroup_que_fic_ou_non");
+    child(RadioGroup_sous_rep_recursif, "RadioGroup_sous_rep_recursif");
+    child(SpeedButton1, "SpeedButton1");
+    child(SpeedButton_initialisation, "SpeedButton_initialisation");
+    child(SpeedButton2, "SpeedButton2");
+    child(SpeedButton3, "SpeedButton3");
+    child(SpeedButton4, "SpeedButton4");
+    child(Button5, "Button5");
+    child(Button6, "Button6");
+    child(Label13, "Label13");
+    child(Label24, "Label24");
+    child(Label25, "Label25");
+    child(Label28, "Label28");
+    child(ListBox1, "ListBox1");
+    child(Memo1, "Memo1");
+    child(Memo2, "Memo2");
+    child(Memo3, "Memo3");
+    child(Panel3, "Panel3");
+
+    // Labels size themselves to their text, from their left edge.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->objectName() != QLatin1String("caption"))
+            label->adjustSize();
+    }
+    for (QFrame* panel : findChildren<QFrame*>()) {
+        if (auto* caption =
+                panel->findChild<QLabel*>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly)) {
+            caption->setGeometry(panel->contentsRect());
+            caption->lower();
+        }
+    }
+
+    QIcon arrow;
+    arrow.addFile(QStringLiteral(":/vantor/arrow.png"), {}, QIcon::Normal);
+    arrow.addFile(QStringLiteral(":/vantor/arrow_disabled.png"), {}, QIcon::Disabled);
+    SpeedButton1->setIcon(arrow);
+    SpeedButton1->setIconSize({16, 16});
+
+    Memo1->setFont(courierFont());
+    for (QPlainTextEdit* memo : {Memo1, Memo2}) {
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    QStringList help;
+    for (const char* line : kHelpLines)
+        help.append(QString::fromUtf8(line));
+    Memo3->setPlainText(help.join(u'\n'));
+    Memo3->setTabChangesFocus(false);  // Tab types a tab into the help memo
+    Panel3->raise();                   // above Memo2 and Memo3 once shown
+
+    // The links of the navigator that exist in the design.
+    DriveComboBox1->setDirectoryList(DirectoryListBox1);
+    DirectoryListBox1->setDriveComboBox(DriveComboBox1);
+    FilterComboBox1->setFileList(FileListBox1);
+    FileListBox1->setEditLink(FileEdit);
+
+    // DirectoryListBox1 is first in the tab order, then the table's order.
+    QWidget* previous = DirectoryListBox1;
+    for (QWidget* w : focusChain) {
+        if (w == DirectoryListBox1)
+            continue;
+        setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void TForm1::bindEvents() {
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    connect(SpeedButton_initialisation, &QToolButton::clicked, this,
+            &TForm1::SpeedButton_initialisationClick);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Copierdanslepressepaier1Click);
+
+    // The option controls keep the scan options current, then run the reset command; both
+    // happen only when the value changes, whether the user or the code changes it.
+    auto option = [this](QCheckBox* box, bool ScanOptions::*field) {
+        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
+            options_.*field = on;
+            SpeedButton_initialisationClick();
+        });
+    };
+    option(CheckBox2_fichier_autorise, &ScanOptions::acceptedNamesOn);
+    option(CheckBox_extension_exclue, &ScanOptions::excludedExtensionsOn);
+    option(CheckBox_taille_limite_inf, &ScanOptions::sizeLimitOn);
+    connect(RadioGroup_que_fic_ou_non, &RadioGroup::indexChanged, this,
+            [this](int index) { options_.kindIndex = index; });
+    connect(RadioGroup_sous_rep_recursif, &RadioGroup::indexChanged, this,
+            [this](int index) { options_.subdirIndex = index; });
+    for (RadioGroup* group : {RadioGroup_que_fic_ou_non, RadioGroup_sous_rep_recursif}) {
+        connect(group, &RadioGroup::itemClicked, this, &TForm1::SpeedButton_initialisationClick);
+    }
+    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TForm1::RadioGroup1Click);
+    connect(Edit1, &QLineEdit::textChanged, this,
+            [this](const QString& t) { options_.setLimitText(t.toStdString()); });
+    connect(Edit2, &QLineEdit::textChanged, this,
+            [this](const QString& t) { options_.setExcludedExtensions(t.toStdString()); });
+    connect(Edit3, &QLineEdit::textChanged, this,
+            [this](const QString& t) { options_.setAcceptedNames(t.toStdString()); });
+
+    connect(DirectoryListBox1, &DirectoryListBox::changed, this, &TForm1::DirectoryListBox1Change);
+    connect(DirectoryListBox1, &DirectoryListBox::keyDown, this, &TForm1::DirectoryListBox1KeyDown);
+    connect(DirectoryListBox1, &DirectoryListBox::mouseMoved, this,
+            &TForm1::DirectoryListBox1MouseMove);
+    connect(FilterComboBox1, &FilterComboBox::changed, this, &TForm1::FilterComboBox1Change);
+    FileEdit->installEventFilter(this);           // FileEditKeyUp
+    Memo3->viewport()->installEventFilter(this);  // Memo3Click
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeAnchored();
+}
+
+// An anchored right or bottom edge keeps its distance to the same edge of the client area.
+void TForm1::placeAnchored() {
+    const int dw = width() - kClientSize.width();
+    const int dh = height() - kClientSize.height();
+    for (const Anchored& a : anchored_) {
+        QRect r = a.design;
+        if (a.right)
+            r.setWidth(std::max(0, r.width() + dw));
+        if (a.bottom)
+            r.setHeight(std::max(0, r.height() + dh));
+        a.control->setGeometry(r);
+    }
+}
+
+}  // namespace vantor::ui

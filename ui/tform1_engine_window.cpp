@@ -1,0 +1,233 @@
+// What the engine and the settings reader see of the window.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <thread>
+
+#include "ui/message_boxes.h"
+#include "ui/navigator/directory_list_box.h"
+#include "ui/radio_group.h"
+#include "ui/tform1.h"
+
+namespace vantor::ui {
+namespace {
+
+// A memo's lines: a final line break ends the last line rather than opening an empty one.
+std::vector<std::string> memoLines(const QPlainTextEdit* memo) {
+    const QString text = memo->toPlainText();
+    if (text.isEmpty())
+        return {};
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > 1 && lines.back().isEmpty())
+        lines.removeLast();
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines)
+        out.push_back(line.toStdString());
+    return out;
+}
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Handling the window's events costs far more than examining one entry, so a walk lets the
+// window handle them only when this much time has passed since the last time.
+constexpr std::chrono::milliseconds kEventInterval{5};
+
+}  // namespace
+
+void TForm1::processEvents() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastEvents_ < kEventInterval)
+        return;
+    QCoreApplication::processEvents();
+    lastEvents_ = std::chrono::steady_clock::now();
+}
+
+void TForm1::appendScanLine(const std::string& line) {
+    Memo1->appendPlainText(qs(line));
+}
+
+std::vector<std::string> TForm1::scanLines() const {
+    return memoLines(Memo1);
+}
+
+void TForm1::setScanLines(const std::vector<std::string>& lines) {
+    QStringList text;
+    for (const std::string& line : lines)
+        text.append(qs(line));
+    Memo1->setPlainText(text.join(u'\n'));
+}
+
+void TForm1::clearScanLines() {
+    Memo1->clear();
+}
+
+void TForm1::setTotalText(const std::string& text) {
+    setLabelText(Label28, qs(text));
+}
+
+void TForm1::setProgressText(const std::string& text) {
+    setLabelText(Label13, qs(text));
+}
+
+void TForm1::repaintProgress() {
+    Label13->repaint();
+}
+
+void TForm1::setMaskLabelText(const std::string& text) {
+    setLabelText(Label7, qs(text));
+}
+
+std::string TForm1::currentDirText() const {
+    return Label1->text().toStdString();
+}
+
+std::string TForm1::maskListText() const {
+    return FileEdit->text().toStdString();
+}
+
+std::string TForm1::directoryShown() const {
+    return DirectoryListBox1->directory().toStdString();
+}
+
+std::vector<std::string> TForm1::processedDirs() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        out.push_back(ListBox1->item(i)->text().toStdString());
+    return out;
+}
+
+void TForm1::appendProcessedDir(const std::string& dir) {
+    ListBox1->addItem(qs(dir));
+}
+
+void TForm1::clearProcessedDirs() {
+    ListBox1->clear();
+}
+
+void TForm1::clearSheetLines() {
+    Memo2->clear();
+}
+
+void TForm1::appendSheetLine(const std::string& line) {
+    Memo2->appendPlainText(qs(line));
+}
+
+std::vector<std::string> TForm1::sheetLines() const {
+    return memoLines(Memo2);
+}
+
+void TForm1::setSheetVisible(bool visible) {
+    if (visible) {
+        Memo2->show();
+    } else {
+        hideControl(Memo2);
+    }
+}
+
+void TForm1::selectAllSheet() {
+    Memo2->selectAll();
+}
+
+void TForm1::copyToClipboard(const std::string& text) {
+    QGuiApplication::clipboard()->setText(qs(text));
+}
+
+void TForm1::setHelpVisible(bool visible) {
+    if (visible) {
+        Memo3->show();
+    } else {
+        hideControl(Memo3);
+    }
+}
+
+void TForm1::setStopPanelVisible(bool visible) {
+    Panel3->setVisible(visible);
+}
+
+// Window-wide: the override cursor stands above every control's own.
+void TForm1::setBusyCursor(bool busy) {
+    if (busy) {
+        if (QApplication::overrideCursor()) {
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+    } else {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void TForm1::pause(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void TForm1::saveSettings() {
+    enregistre_parametres(*this, rep_crt_, environment_.paths);
+}
+
+void TForm1::showMessage(const std::string& text) {
+    if (ending_)
+        return;  // the program is ending: the box closes at once
+    showMessageBox(this, title_, qs(text));
+}
+
+std::string TForm1::edit2Text() const {
+    return Edit2->text().toStdString();
+}
+void TForm1::setEdit2Text(const std::string& text) {
+    Edit2->setText(qs(text));
+}
+std::string TForm1::edit3Text() const {
+    return Edit3->text().toStdString();
+}
+void TForm1::setEdit3Text(const std::string& text) {
+    Edit3->setText(qs(text));
+}
+
+bool TForm1::fichierAutoriseChecked() const {
+    return CheckBox2_fichier_autorise->isChecked();
+}
+void TForm1::setFichierAutoriseChecked(bool checked) {
+    CheckBox2_fichier_autorise->setChecked(checked);
+}
+bool TForm1::extensionExclueChecked() const {
+    return CheckBox_extension_exclue->isChecked();
+}
+void TForm1::setExtensionExclueChecked(bool checked) {
+    CheckBox_extension_exclue->setChecked(checked);
+}
+bool TForm1::tailleLimiteChecked() const {
+    return CheckBox_taille_limite_inf->isChecked();
+}
+void TForm1::setTailleLimiteChecked(bool checked) {
+    CheckBox_taille_limite_inf->setChecked(checked);
+}
+
+int TForm1::queFicOuNonIndex() const {
+    return RadioGroup_que_fic_ou_non->itemIndex();
+}
+void TForm1::setQueFicOuNonIndex(int index) {
+    RadioGroup_que_fic_ou_non->setItemIndex(index);
+}
+int TForm1::sousRepIndex() const {
+    return RadioGroup_sous_rep_recursif->itemIndex();
+}
+void TForm1::setSousRepIndex(int index) {
+    RadioGroup_sous_rep_recursif->setItemIndex(index);
+}
+
+void TForm1::setLabel1Caption(const std::string& text) {
+    setLabelText(Label1, qs(text));
+}
+
+}  // namespace vantor::ui
