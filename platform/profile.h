@@ -10,13 +10,15 @@ inline constexpr std::size_t kProfileValueMax = 2047;
 
 // The value of `key` in `section` of the INI file `file` (UTF-8 text; names match without regard
 // to ASCII letter case). Blanks at either end are dropped, and so is one pair of matching single or
-// double quotation marks around the value. A present key with an empty value gives "";
+// double quotation marks around the value, and the value ends at a NUL byte. Lines end with LF,
+// CR LF or a lone CR. A present key with an empty value gives "";
 // `defaultValue` is given only when the file, the section or the key is missing.
 std::string readProfileString(const std::string& section, const std::string& key,
                               const std::string& defaultValue, const std::string& file);
 
 // Sets `key` in `section` of `file` to `value`, creating the file, the section or the key when
 // missing (a new key goes at the end of its section) and leaving every other line as it was.
+// A value is stored up to its first CR, LF or NUL, so that it cannot break the file's lines.
 // Returns false when the file could not be written; the former file is then left whole.
 bool writeProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& file);

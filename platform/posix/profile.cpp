@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <optional>
@@ -62,16 +63,41 @@ struct Place {
     std::size_t valueEnd = 0;     // the end of the key's line, before its line end
 };
 
+// Splits a text into lines ending with LF, CR LF or a lone CR, as editors of every system write
+// them. The next LF is remembered, so that a file of lone CRs is not searched again for each line.
+class Lines {
+  public:
+    explicit Lines(std::string_view text) : text_(text) {}
+
+    struct Span {
+        std::size_t end;   // the end of the line's text
+        std::size_t next;  // where the next line starts
+    };
+
+    Span at(std::size_t pos) {
+        if (lf_ < pos || lf_ == kUnknown) {
+            const std::size_t lf = text_.find('\n', pos);
+            lf_ = lf == std::string_view::npos ? text_.size() : lf;
+        }
+        const std::size_t cr = text_.substr(0, lf_).find('\r', pos);
+        if (cr == std::string_view::npos)
+            return {lf_, std::min(lf_ + 1, text_.size())};
+        return {cr, cr + 1 == lf_ && lf_ < text_.size() ? cr + 2 : cr + 1};
+    }
+
+  private:
+    static constexpr std::size_t kUnknown = std::string_view::npos;
+    std::string_view text_;
+    std::size_t lf_ = kUnknown;
+};
+
 Place locate(std::string_view text, std::string_view section, std::string_view key) {
     Place place;
     bool inSection = false;
     std::size_t pos = contentStart(text);
+    Lines lines(text);
     while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        std::size_t next = nl == std::string_view::npos ? text.size() : nl + 1;
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        if (end > pos && text[end - 1] == '\r')
-            --end;
+        const auto [end, next] = lines.at(pos);
         std::string_view line = text.substr(pos, end - pos);
         std::string_view t = trimLeft(line);
         std::size_t lineStart = pos;
@@ -138,8 +164,11 @@ std::string cutOnCharBoundary(std::string s, std::size_t max) {
     if (s.size() <= max)
         return s;
     std::size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+    // A character has at most three continuation bytes; more is not UTF-8, and is cut anywhere.
+    while (n > 0 && max - n < 3 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
         --n;
+    if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        n = max;
     s.resize(n);
     return s;
 }
@@ -153,8 +182,10 @@ std::string withValue(const std::string& text, const std::string& section, const
             ++b;
         return text.substr(0, b) + value + text.substr(place.valueEnd);
     }
-    std::size_t nl = text.find('\n');
-    std::string eol = nl != std::string::npos && nl > 0 && text[nl - 1] == '\r' ? "\r\n" : "\n";
+    // New lines end as the file's first line does.
+    const Lines::Span first = Lines(text).at(0);
+    const std::string eol =
+        first.next > first.end ? text.substr(first.end, first.next - first.end) : "\n";
     std::string entry = key + "=" + value + eol;
     if (place.sectionFound) {
         std::string before = text.substr(0, place.insertAt);
@@ -163,7 +194,7 @@ std::string withValue(const std::string& text, const std::string& section, const
         return before + entry + text.substr(place.insertAt);
     }
     std::string out = text;
-    if (out.size() > contentStart(out) && out.back() != '\n')
+    if (out.size() > contentStart(out) && out.back() != '\n' && out.back() != '\r')
         out += eol;
     return out + "[" + section + "]" + eol + entry;
 }
@@ -231,6 +262,8 @@ std::string readProfileString(const std::string& section, const std::string& key
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
+    // The system's reader hands values over as C strings: a NUL byte ends one.
+    value = value.substr(0, value.find('\0'));
     return cutOnCharBoundary(std::string(value), kProfileValueMax);
 }
 
@@ -259,7 +292,10 @@ bool writeProfileString(const std::string& section, const std::string& key,
             return false;
         text = std::move(*former);
     }
-    std::string updated = withValue(text, section, key, value);
+    // A line break would split the key's line, and a NUL end the C string the system's writer
+    // takes: the value is stored up to the first of them.
+    const std::string stored = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+    std::string updated = withValue(text, section, key, stored);
     if (exists && updated == text)
         return true;
     return replaceFile(target, updated, exists ? &st : nullptr);

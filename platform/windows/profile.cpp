@@ -62,9 +62,12 @@ std::string readProfileString(const std::string& section, const std::string& key
 bool writeProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& file) {
     std::wstring wfile = widen(file);
+    // A line break would split the key's line.
+    const std::string_view stored =
+        std::string_view(value).substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
     bool created = createUnicodeFile(wfile);
     BOOL ok = WritePrivateProfileStringW(widen(section).c_str(), widen(key).c_str(),
-                                         widen(value).c_str(), wfile.c_str());
+                                         widen(stored).c_str(), wfile.c_str());
     if (!ok && created)
         DeleteFileW(wfile.c_str());
     return ok != FALSE;
