@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Starts a copy of the program in a temporary folder beside a tree, clicks "Traiter" (and, in
+# the stop scenario, "STOP" once the walk has begun) and compares the clipboard, read while the
+# program runs, with the lines expected.
+#   window_e2e.sh PROGRAM traiter|stop
+set -euo pipefail
+program=$1
+scenario=$2
+
+for tool in xvfb-run xdotool xclip; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+if [ -z "${VANTOR_E2E_DISPLAY:-}" ]; then
+    export VANTOR_E2E_DISPLAY=1
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $1 tenths of a second for the command that follows to succeed.
+wait_for() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
+base=${work#/}  # the path column of a line: the directory without its first character
+formula() { printf '=LIEN.HYPERTEXTE(B%d&C%d&D%d&"/"&E%d&F%d)' "$1" "$1" "$1" "$1" "$1"; }
+
+mkdir "$work/prog"
+cp "$program" "$work/prog/vantor"
+expected="$work/expected"
+: >"$expected"
+case "$scenario" in
+    traiter)
+        tree="$work/arbre"
+        mkdir -p "$tree/Films/Saison 1"
+        truncate -s 20000000 "$tree/a.mkv"
+        truncate -s 1000 "$tree/petit.mkv"  # below the 10 Mo limit
+        truncate -s 15000000 "$tree/Films/b.avi"
+        truncate -s 12000000 "$tree/Films/Saison 1/c.mkv"
+        {
+            printf '1\t/\t%s/\tarbre\ta\t.mkv\t20 Mo\t%s\r\n' "$base" "$(formula 1)"
+            printf '2\t/\t%s/arbre/\tFilms\tb\t.avi\t15 Mo\t%s\r\n' "$base" "$(formula 2)"
+            printf '3\t/\t%s/arbre/Films/\tSaison 1\tc\t.mkv\t12 Mo\t%s\r\n' "$base" \
+                "$(formula 3)"
+        } >"$expected"
+        ;;
+    stop)
+        tree="$work/grand"
+        mkdir "$tree"
+        # 1000 files to list among 100,000 that the excluded extensions refuse, so that the
+        # walk lasts long enough for a click to land in it.
+        (cd "$tree" && for i in $(seq 1000 1999); do truncate -s 11000000 "f$i.mkv"; done)
+        (cd "$tree" && seq 100000 199999 | sed 's/$/.tmp/' | xargs touch)
+        ;;
+    *)
+        echo "unknown scenario $scenario" >&2
+        exit 2
+        ;;
+esac
+printf '[GENERAL]\n_rep_crt=%s\n' "$tree" >"$work/prog/vantor.ini"
+
+(cd "$work" && exec ./prog/vantor) &
+pid=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
+
+clipboard="$work/clipboard"
+read_clipboard() { timeout 60 xclip -o -selection clipboard >"$clipboard" 2>/dev/null; }
+has_text() { read_clipboard && [ -s "$clipboard" ] && ! cmp -s "$clipboard" "$work/before"; }
+: >"$work/before"
+
+if [ "$scenario" = stop ]; then
+    # "Recopier dans le Presse papier..." (1045, 390; 444 x 25) makes the program the clipboard's
+    # owner, which answers a read only while it handles its events: in a run, once the walk has
+    # begun, since the run's first pause handles none.
+    xdotool mousemove --window "$window" 1267 402 click 1
+    wait_for 300 has_text
+    cp "$clipboard" "$work/before"
+fi
+# "Traiter" is at 617, 543 (92 x 40); "STOP" at 620, 645 (92 x 25).
+xdotool mousemove --window "$window" 663 563 click 1
+if [ "$scenario" = stop ]; then
+    read_clipboard
+    xdotool mousemove --window "$window" 666 657 click 1
+fi
+
+if ! wait_for 900 has_text; then
+    echo "FAIL: the clipboard did not receive the list" >&2
+    exit 1
+fi
+kill -0 "$pid"  # the program still runs and serves the clipboard
+
+if [ "$scenario" = stop ]; then
+    # The lines found before the stop: the first entries in the order the walk read them.
+    found=$(grep -c $'\r$' "$clipboard" || true)
+    if [ "$found" -lt 1 ] || [ "$found" -ge 1000 ]; then
+        echo "FAIL: $found lines on the clipboard; the stop should leave between 1 and 999" >&2
+        exit 1
+    fi
+    n=0
+    while IFS= read -r name && [ "$n" -lt "$found" ]; do
+        n=$((n + 1))
+        printf '%d\t/\t%s/\tgrand\t%s\t.mkv\t11 Mo\t%s\r\n' "$n" "$base" "${name%.mkv}" \
+            "$(formula "$n")" >>"$expected"
+    done < <(ls -f "$tree" | grep '\.mkv$')  # unsorted: the order of the directory's reads
+    echo "the stop left $found of 1000 lines"
+fi
+
+if ! cmp -s "$expected" "$clipboard"; then
+    echo "FAIL: the clipboard differs from what was expected" >&2
+    diff <(cat -A "$expected") <(cat -A "$clipboard") >&2 || true
+    exit 1
+fi
+echo "PASS: $scenario"
