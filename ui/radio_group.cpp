@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -72,16 +71,17 @@ void RadioGroup::changeEvent(QEvent* event) {
         placeButtons();
 }
 
-// The items share the height below the caption evenly, one under the other.
+// The items share the room inside the frame evenly, one under the other.
 void RadioGroup::placeButtons() {
     if (buttons_.isEmpty())
         return;
-    const int top = QFontMetrics(font()).height() + 1;
+    const QRect room = contentsRect();
     const int n = static_cast<int>(buttons_.size());
-    const int rowHeight = std::max(1, (height() - top - 4) / n);
-    const int spare = (height() - top - 4) - rowHeight * n;
+    const int rowHeight = std::max(1, room.height() / n);
+    const int spare = room.height() - rowHeight * n;
     for (int i = 0; i < n; ++i) {
-        buttons_[i]->setGeometry(8, top + spare / 2 + i * rowHeight, width() - 12, rowHeight);
+        buttons_[i]->setGeometry(room.left() + 4, room.top() + spare / 2 + i * rowHeight,
+                                 std::max(1, room.width() - 4), rowHeight);
     }
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Starts a copy of the program in a temporary folder beside a tree, clicks "Traiter" (and, in
-# the stop scenario, "STOP" once the walk has begun) and compares the clipboard, read while the
-# program runs, with the lines expected.
-#   window_e2e.sh PROGRAM traiter|stop
+# Starts a copy of the program in a temporary folder beside a tree and clicks "Traiter".
+#   traiter: compares the clipboard, read while the program runs, with the lines expected;
+#   stop:    clicks "STOP" once the walk has begun: the clipboard holds the lines found so far;
+#   quitter: clicks "Quitter" once the walk has begun: the program ends by itself, settings saved.
+#   window_e2e.sh PROGRAM traiter|stop|quitter
 set -euo pipefail
 program=$1
 scenario=$2
@@ -59,7 +60,7 @@ case "$scenario" in
                 "$(formula 3)"
         } >"$expected"
         ;;
-    stop)
+    stop | quitter)
         tree="$work/grand"
         mkdir "$tree"
         # 1000 files to list among 100,000 that the excluded extensions refuse, so that the
@@ -83,7 +84,7 @@ read_clipboard() { timeout 60 xclip -o -selection clipboard >"$clipboard" 2>/dev
 has_text() { read_clipboard && [ -s "$clipboard" ] && ! cmp -s "$clipboard" "$work/before"; }
 : >"$work/before"
 
-if [ "$scenario" = stop ]; then
+if [ "$scenario" != traiter ]; then
     # "Recopier dans le Presse papier..." (1045, 390; 444 x 25) makes the program the clipboard's
     # owner, which answers a read only while it handles its events: in a run, once the walk has
     # begun, since the run's first pause handles none.
@@ -91,11 +92,33 @@ if [ "$scenario" = stop ]; then
     wait_for 300 has_text
     cp "$clipboard" "$work/before"
 fi
-# "Traiter" is at 617, 543 (92 x 40); "STOP" at 620, 645 (92 x 25).
+# "Traiter" is at 617, 543 (92 x 40); "STOP" at 620, 645 (92 x 25); "Quitter" at 620, 720.
 xdotool mousemove --window "$window" 663 563 click 1
 if [ "$scenario" = stop ]; then
     read_clipboard
     xdotool mousemove --window "$window" 666 657 click 1
+elif [ "$scenario" = quitter ]; then
+    read_clipboard
+    xdotool mousemove --window "$window" 666 732 click 1
+    ended() { [ ! -e "/proc/$pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat"; }
+    if ! wait_for 900 ended; then
+        echo "FAIL: the program still runs after \"Quitter\"" >&2
+        exit 1
+    fi
+    status=0
+    wait "$pid" || status=$?
+    pid=
+    if [ "$status" -ne 0 ]; then
+        echo "FAIL: the program ended with status $status" >&2
+        exit 1
+    fi
+    if ! grep -q '^CheckBox_taille_limite_inf.checked=1' "$work/prog/vantor.ini"; then
+        echo "FAIL: the settings were not written" >&2
+        cat "$work/prog/vantor.ini" >&2
+        exit 1
+    fi
+    echo "PASS: $scenario"
+    exit 0
 fi
 
 if ! wait_for 900 has_text; then

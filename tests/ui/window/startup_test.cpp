@@ -33,6 +33,7 @@ class StartupTest : public QObject {
     void traiterPutsTheTreeOnTheClipboard();
     void conversionErrorBox();
     void titlesAndErrorTexts();
+    void screenshot();
 };
 
 void StartupTest::firstStartWithoutSettings() {
@@ -289,6 +290,35 @@ void StartupTest::titlesAndErrorTexts() {
     };
     for (const auto& e : errors)
         QCOMPARE(ui::errorBoxText(e.message), QString(e.shown));
+}
+
+// Saves a picture of the window after a run to the file VANTOR_SCREENSHOT names; skipped
+// without it. The documentation's picture is made so, under Xvfb.
+void StartupTest::screenshot() {
+    const QString file = qEnvironmentVariable("VANTOR_SCREENSHOT");
+    if (file.isEmpty())
+        QSKIP("VANTOR_SCREENSHOT names no file");
+    ProgramFolder folder;
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+    } videos[] = {
+        {"Vidéos/Films/Le voyage.mkv", 1'450'000'000},
+        {"Vidéos/Films/Nuit d'été.avi", 734'003'200},
+        {"Vidéos/Films/Rivages.mp4", 2'100'000'000},
+        {"Vidéos/Séries/Saison 1/Épisode 01.mkv", 367'001'600},
+        {"Vidéos/Séries/Saison 1/Épisode 02.mkv", 371'195'904},
+        {"Vidéos/Séries/Saison 1/Épisode 03.mkv", 362'807'296},
+        {"Vidéos/Documentaires/Océans.webm", 912'261'120},
+    };
+    for (const auto& v : videos)
+        folder.root.file(v.name, v.size);
+    folder.writeSettings("_rep_crt=" + folder.path("Vidéos") + "\n");
+    auto w = openWindow(folder.paths());
+    BoxAnswerer boxes;
+    click(*w, "SpeedButton1");
+    QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY(w->grab().save(file));
 }
 
 QTEST_MAIN(StartupTest)

@@ -46,6 +46,7 @@ inline std::unique_ptr<ui::TForm1> openWindow(const SettingsPaths& paths,
     auto w = std::make_unique<ui::TForm1>(
         ui::StartupEnvironment{paths, screen, QStringLiteral("/opt/prog/VANTOR.exe")});
     w->show();
+    w->activateWindow();  // no window manager does it under Xvfb
     if (!QTest::qWaitForWindowActive(w.get()))
         throw std::runtime_error("window not active");
     return w;
