@@ -31,15 +31,22 @@ void narrow(const wchar_t* w, std::string& out) {
     WideCharToMultiByte(CP_UTF8, 0, w, len, out.data(), n, nullptr, nullptr);
 }
 
-// Paths beyond MAX_PATH need the extended-length form.
+// Paths beyond MAX_PATH need the extended-length form. That form is taken as it stands, with no
+// "/" turned into "\\" and no "." or ".." resolved, so the path is made full first.
 std::wstring extended(const std::wstring& path) {
     if (path.size() < 240 || path.rfind(L"\\\\?\\", 0) == 0)
         return path;
-    if (path.size() >= 2 && path[1] == L':')
-        return L"\\\\?\\" + path;
-    if (path.rfind(L"\\\\", 0) == 0)
-        return L"\\\\?\\UNC\\" + path.substr(2);
-    return path;
+    std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
+    const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(),
+                                     nullptr);
+    if (n == 0 || n >= full.size())
+        return path;
+    full.resize(n);
+    if (full.size() >= 2 && full[1] == L':')
+        return L"\\\\?\\" + full;
+    if (full.rfind(L"\\\\", 0) == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return full;
 }
 
 struct Level {

@@ -1,4 +1,5 @@
-// Runs the real vantor-liste on temporary trees.
+// Runs the real vantor-liste on temporary trees, through a POSIX shell.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -87,3 +88,4 @@ TEST(Lister, ConversionErrorFailsWithItsMessage) {
 }
 
 }  // namespace
+#endif

@@ -43,13 +43,16 @@ TEST(Collator, WordSortRules) {
         const char* a;
         const char* b;
         int sign;
+        // Which of two otherwise equal texts the hyphen or apostrophe puts first is left to the
+        // locale: the system's word sort on Windows puts the text holding it after.
+        bool reversedOnWindows = false;
     } cases[] = {
         {"abc", "ABC", 0},       // case never decides
         {"Éte", "éte", 0},       // nor for accented letters
-        {"co-op", "coop", -1},   // the hyphen decides only between otherwise equal texts
-        {"coop", "co-op", 1},    //
+        {"co-op", "coop", -1, true},  // the hyphen decides only between otherwise equal texts
+        {"coop", "co-op", 1, true},   //
         {"co-op", "coopa", -1},  // and otherwise is passed over
-        {"l'eau", "leau", -1},   // the apostrophe too
+        {"l'eau", "leau", -1, true},  // the apostrophe too
         {"l'eau", "leaux", -1},  //
         {" a", "0", -1},         // blanks before digits
         {"!", "0", -1},          // punctuation before digits
@@ -62,7 +65,12 @@ TEST(Collator, WordSortRules) {
     for (const auto& cs : cases) {
         int r = c.compare(cs.a, cs.b);
         int sign = (r > 0) - (r < 0);
-        EXPECT_EQ(sign, cs.sign) << cs.a << " vs " << cs.b;
+#ifdef _WIN32
+        const int expected = cs.reversedOnWindows ? -cs.sign : cs.sign;
+#else
+        const int expected = cs.sign;
+#endif
+        EXPECT_EQ(sign, expected) << cs.a << " vs " << cs.b;
     }
 }
 

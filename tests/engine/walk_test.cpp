@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -292,6 +291,8 @@ TEST(WalkCap, LineReachingTheCapOnADirectoryStopsItsSubtree) {
     EXPECT_TRUE(e.capReached());
 }
 
+#ifndef _WIN32
+// POSIX links and descriptors; windows_walk_test.cpp has the Windows side.
 TEST_F(WalkTest, LinksListedAsTargetsNeverFollowed) {
     tmp.file("a/f.mkv", 3000);
     fs::create_directory_symlink("..", tmp.path() / "a" / "loop");
@@ -325,15 +326,21 @@ TEST_F(WalkTest, DeepChainPastPathMaxWithFewDescriptors) {
     test::removeChain(tmp.str(), "ddd", "bottom.mkv");
 }
 
+#endif
+
 TEST_F(WalkTest, NamesWithAccentsDotsSpacesAndControls) {
     tmp.file("Séries/Saison 1/Épisode 1.final.mkv");
     tmp.file("Séries/.nfo");
-    tmp.file("Séries/tab\there");
+#ifndef _WIN32
+    tmp.file("Séries/tab\there");  // Windows names hold no control character
+#endif
     w.opts.excludedExtensionsOn = false;
     walk();
-    const std::vector<std::string> want = {"1 Séries/", "2 Séries/.nfo", "2 Séries/Saison 1/",
-                                           "2 Séries/tab?here",
-                                           "3 Séries/Saison 1/Épisode 1.final.mkv"};
+    std::vector<std::string> want = {"1 Séries/", "2 Séries/.nfo", "2 Séries/Saison 1/",
+                                     "2 Séries/tab?here", "3 Séries/Saison 1/Épisode 1.final.mkv"};
+#ifdef _WIN32
+    want.erase(want.begin() + 3);
+#endif
     EXPECT_EQ(levelsAndPaths(w, tmp.str()), want);
     for (const auto& line : w.scan) {
         if (line.find("Épisode") != std::string::npos) {
@@ -345,6 +352,8 @@ TEST_F(WalkTest, NamesWithAccentsDotsSpacesAndControls) {
     }
 }
 
+#ifndef _WIN32
+// The POSIX root; windows_walk_test.cpp walks a drive's root.
 TEST_F(WalkTest, RootBecomesEmptyDirectory) {
     w.opts.kindIndex = 2;
     w.opts.subdirIndex = 0;
@@ -353,6 +362,8 @@ TEST_F(WalkTest, RootBecomesEmptyDirectory) {
     for (const auto& line : w.scan)
         EXPECT_NE(line.find("_rep\t|\t\t\t"), std::string::npos) << line;
 }
+
+#endif
 
 TEST_F(WalkTest, MissingDirectoryGivesNothing) {
     engine._stocke_dans_memo(tmp.str() + "/none", ".*", 1);

@@ -1,7 +1,6 @@
 #include "platform/dir_search.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -15,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
+// Symbolic links, a child found through its parent's descriptor, and a size looked up on demand
+// are POSIX matters: the Windows search is tested in windows_dir_search_test.cpp.
 struct Seen {
     bool dir, link;
     std::optional<std::uint64_t> size;
@@ -81,6 +83,8 @@ TEST(DirSearch, VanishedEntryHasNoSize) {
     EXPECT_EQ(s.size(), std::nullopt);
 }
 
+#endif
+
 TEST(DirSearch, UnsearchableDirectories) {
     test::TempDir tmp;
     tmp.file("file");
@@ -90,6 +94,7 @@ TEST(DirSearch, UnsearchableDirectories) {
     EXPECT_EQ(s.depth(), 0u);
 }
 
+#ifndef _WIN32
 // Levels beyond the descriptors allowed are parked and found again on the way up: every level
 // still gives all its entries, and no descriptor is left behind.
 TEST(DirSearch, DeeperThanTheDescriptorLimit) {
@@ -142,6 +147,8 @@ TEST(DirSearch, ClosesEverythingOnDestruction) {
     }
     EXPECT_EQ(test::openDescriptors(), fds);
 }
+
+#endif
 
 }  // namespace
 }  // namespace vantor::platform

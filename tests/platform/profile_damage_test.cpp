@@ -26,33 +26,49 @@ std::string readFile(const fs::path& p) {
     return out.str();
 }
 
+// On Windows these run against the system's reader, which settles damage its own way where the
+// case says so, and rewrites a damaged file in its own way: there only what it reads back counts.
 TEST(ProfileDamage, ReadCases) {
     struct {
         const char* what;
         std::string content;
-        std::string expected;  // with "def" as the default
+        std::string expected;        // with "def" as the default
+        std::string onWindows = {};  // the system's answer, where it differs
     } cases[] = {
         {"NUL ends the value", "[S]\nk=ab\0cd\n"s, "ab"},
         {"NUL on a line of its own", "[S]\n\0\nk=v\n"s, "v"},
-        {"NUL in the section name", "[S\0]\nk=v\n"s, "def"},
+        {"NUL in the section name", "[S\0]\nk=v\n"s, "def", "v"},
         {"NUL right after the equals sign", "[S]\nk=\0v\n"s, ""},
         {"lone CR line ends", "[S]\rk=v\r", "v"},
         {"mixed line ends", "[S]\r\na=1\rb=2\nk=v", "v"},
         {"lone CR inside a value ends its line", "[S]\nk=a\rb\n", "a"},
-        {"line without equals sign passed over", "[S]\nk\nk=v\n", "v"},
+        // The system takes the bare line as the key, present without a value.
+        {"line without equals sign passed over", "[S]\nk\nk=v\n", "v", "def"},
         {"only a line without equals sign", "[S]\nk\n", "def"},
         {"header without its bracket", "[S\nk=v\n", "def"},
-        {"invalid UTF-8 kept as it is", "[S]\nk=\xFF\xFE\x80\n", "\xFF\xFE\x80"},
+        // Without a mark the system reads the ANSI code page (Windows-1252 here).
+        {"invalid UTF-8 kept as it is", "[S]\nk=\xFF\xFE\x80\n", "\xFF\xFE\x80", "ÿþ€"},
         {"garbage before the section", "\x01\x02\xFF]]==\n[S]\nk=v\n", "v"},
         {"second byte-order mark", "\xEF\xBB\xBF\xEF\xBB\xBF[S]\nk=v\n", "def"},
         {"overlong value of continuation bytes", "[S]\nk=" + std::string(3000, '\x80'),
-         std::string(kProfileValueMax, '\x80')},
+         std::string(kProfileValueMax, '\x80'),
+         [] {
+             std::string euros;  // 2047 code-page characters, each three bytes in UTF-8
+             for (std::size_t i = 0; i < kProfileValueMax; ++i)
+                 euros += "€";
+             return euros;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         fs::path file = dir.write("p.ini", c.content);
-        EXPECT_EQ(readProfileString("S", "k", "def", file.string()), c.expected);
+#ifdef _WIN32
+        const std::string& expected = c.onWindows.empty() ? c.expected : c.onWindows;
+#else
+        const std::string& expected = c.expected;
+#endif
+        EXPECT_EQ(readProfileString("S", "k", "def", file.string()), expected);
     }
 }
 
@@ -78,7 +94,9 @@ TEST(ProfileDamage, WriteCases) {
         TempDir dir;
         fs::path file = dir.write("p.ini", c.before);
         ASSERT_TRUE(writeProfileString("S", "k", c.value, file.string()));
+#ifndef _WIN32
         EXPECT_EQ(readFile(file), c.after);
+#endif
         EXPECT_EQ(readProfileString("S", "k", "def", file.string()), c.readBack);
     }
 }
@@ -116,11 +134,13 @@ TEST(ProfileDamage, GarbageReadsAndTakesAWrite) {
         const std::string once = readFile(file);
         ASSERT_TRUE(writeProfileString("S", "k", "value2", file.string()));
         EXPECT_EQ(readProfileString("S", "k", "def", file.string()), "value2");
+#ifndef _WIN32
         const std::string twice = readFile(file);
         ASSERT_EQ(twice.size(), once.size() + 4);
         const std::size_t at = twice.find("value2");
         ASSERT_NE(at, std::string::npos);
         EXPECT_EQ(twice.substr(0, at) + "v1" + twice.substr(at + 6), once);
+#endif
     }
 }
 
@@ -146,7 +166,9 @@ TEST(ProfileDamage, TenMegabyteFile) {
         fs::path file = dir.write("p.ini", c.before);
         EXPECT_EQ(readProfileString("S", "k", "def", file.string()), c.readBefore);
         ASSERT_TRUE(writeProfileString("S", "k", "new", file.string()));
+#ifndef _WIN32
         EXPECT_TRUE(readFile(file) == c.after);
+#endif
         EXPECT_EQ(readProfileString("S", "k", "def", file.string()), "new");
     }
 }

@@ -1,13 +1,16 @@
 #include "platform/profile.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <filesystem>
 #include <string>
 
+#include "support/profile_shape.h"
 #include "support/temp_dir.h"
 
 namespace vantor::platform {
@@ -17,12 +20,16 @@ namespace fs = std::filesystem;
 using test::readFile;
 using test::TempDir;
 
+// The same tables run against our reader and writer on POSIX and against the system's profile
+// functions on Windows. Where the rules of the settings file leave a point open and the system
+// settles it otherwise, the case says what the system gives.
 struct ReadCase {
     const char* what;
     const char* content;  // nullptr: no file
     const char* section;
     const char* key;
-    const char* expected;  // with "def" as the default
+    const char* expected;             // with "def" as the default
+    const char* onWindows = nullptr;  // the system's answer, where it differs
 };
 
 const ReadCase kReadCases[] = {
@@ -52,7 +59,10 @@ const ReadCase kReadCases[] = {
     {"comment line", "[S]\n;k=v\n", "S", "k", "def"},
     {"CR LF", "[S]\r\nk=v\r\n", "S", "k", "v"},
     {"byte-order mark", "\xEF\xBB\xBF[S]\nk=v\n", "S", "k", "v"},
-    {"UTF-8 value", "[S]\nk=/home/zoé/vidéos\n", "S", "k", "/home/zoé/vidéos"},
+    // Without a mark, Windows reads the file in the ANSI code page (Windows-1252 here).
+    {"UTF-8 value", "[S]\nk=/home/zoé/vidéos\n", "S", "k", "/home/zoé/vidéos",
+     "/home/zoÃ©/vidÃ©os"},
+    {"UTF-8 value after a byte-order mark", "\xEF\xBB\xBF[S]\nk=zoé\n", "S", "k", "zoé"},
 };
 
 TEST(ProfileRead, Cases) {
@@ -62,34 +72,56 @@ TEST(ProfileRead, Cases) {
         fs::path file = dir.path() / "p.ini";
         if (c.content)
             dir.write("p.ini", c.content);
-        EXPECT_EQ(readProfileString(c.section, c.key, "def", file.string()), c.expected);
+#ifdef _WIN32
+        const char* expected = c.onWindows ? c.onWindows : c.expected;
+#else
+        const char* expected = c.expected;
+#endif
+        EXPECT_EQ(readProfileString(c.section, c.key, "def", file.string()), expected);
     }
 }
 
 TEST(ProfileRead, NoRegularFileGivesDefault) {
     TempDir dir;
     dir.dir("d.ini");
+#ifdef _WIN32
+    for (const char* name : {"d.ini"})
+#else
     ASSERT_EQ(mkfifo((dir.path() / "f.ini").c_str(), 0600), 0);
     for (const char* name : {"d.ini", "f.ini"})
+#endif
         EXPECT_EQ(readProfileString("S", "k", "def", (dir.path() / name).string()), "def") << name;
 }
 
+// Ours counts the 2047 in UTF-8 bytes, the system in UTF-16 units: é is two of the one and one of
+// the other.
 TEST(ProfileRead, LongValuesAreCutOnACharacterBoundary) {
     const std::string e = "\xC3\xA9";  // é, two bytes
     struct {
         std::string stored;
         std::string expected;
+        std::string onWindows;  // empty: as expected
     } cases[] = {
-        {std::string(2047, 'a'), std::string(2047, 'a')},
-        {std::string(3000, 'a'), std::string(2047, 'a')},
-        {"\"" + std::string(2047, 'a') + "\"", std::string(2047, 'a')},
-        {std::string(2046, 'a') + e, std::string(2046, 'a')},
-        {std::string(2045, 'a') + e + "b", std::string(2045, 'a') + e},
+        {std::string(2047, 'a'), std::string(2047, 'a'), {}},
+        {std::string(3000, 'a'), std::string(2047, 'a'), {}},
+        // The system cuts the quoted text to its buffer before dropping the quotes, and then
+        // drops a last character as if it were the closing quote.
+        {"\"" + std::string(2047, 'a') + "\"", std::string(2047, 'a'), std::string(2046, 'a')},
+        {std::string(2046, 'a') + e, std::string(2046, 'a'), std::string(2046, 'a') + e},
+        {std::string(2045, 'a') + e + "b", std::string(2045, 'a') + e,
+         std::string(2045, 'a') + e + "b"},
     };
     for (const auto& c : cases) {
         TempDir dir;
+#ifdef _WIN32
+        // The mark makes the system read UTF-8 rather than the ANSI code page.
+        fs::path file = dir.write("p.ini", "\xEF\xBB\xBF[S]\nk=" + c.stored + "\n");
+        const std::string& expected = c.onWindows.empty() ? c.expected : c.onWindows;
+#else
         fs::path file = dir.write("p.ini", "[S]\nk=" + c.stored + "\n");
-        EXPECT_EQ(readProfileString("S", "k", "", file.string()), c.expected);
+        const std::string& expected = c.expected;
+#endif
+        EXPECT_EQ(readProfileString("S", "k", "", file.string()), expected);
     }
 }
 
@@ -101,7 +133,9 @@ struct WriteCase {
     const char* after;
 };
 
-// Every write is of section "S".
+// Every write is of section "S". `after` is our writer's text, byte for byte; the system's writer
+// settles line ends, blank lines, blanks around names and where a new key goes among comments its
+// own way, so on Windows only the shape of the text must agree.
 const WriteCase kWriteCases[] = {
     {"new file", nullptr, "k", "v", "[S]\nk=v\n"},
     {"empty file", "", "k", "v", "[S]\nk=v\n"},
@@ -133,13 +167,15 @@ TEST(ProfileWrite, Cases) {
         if (c.before)
             dir.write("p.ini", c.before);
         ASSERT_TRUE(writeProfileString("S", c.key, c.value, file.string()));
-        EXPECT_EQ(readFile(file), c.after);
+        EXPECT_EQ(test::writtenForm(readFile(file)), test::writtenForm(c.after));
         EXPECT_EQ(readProfileString("S", c.key, "def", file.string()), c.value);
         // Nothing but the file itself is left in the folder.
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
 }
 
+#ifndef _WIN32
+// POSIX file modes and links, and a file-size limit to make a write fail half-way.
 TEST(ProfileWrite, KeepsPermissions) {
     TempDir dir;
     fs::path file = dir.write("p.ini", "[S]\nk=1\n");
@@ -159,6 +195,8 @@ TEST(ProfileWrite, ThroughASymbolicLinkRewritesItsTarget) {
     EXPECT_EQ(readFile(real), "[S]\nk=2\n");
 }
 
+#endif
+
 TEST(ProfileWrite, FailsWhenTheFolderIsMissing) {
     TempDir dir;
     fs::path file = dir.path() / "missing" / "p.ini";
@@ -174,6 +212,7 @@ TEST(ProfileWrite, FailsWhenADirectoryStandsInPlaceOfTheFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
+#ifndef _WIN32
 // Root writes through permission bits, so a file-size limit makes the new text fail half-way.
 TEST(ProfileWrite, FailureHalfWayLeavesTheFormerFileWhole) {
     TempDir dir;
@@ -194,6 +233,7 @@ TEST(ProfileWrite, FailureHalfWayLeavesTheFormerFileWhole) {
     EXPECT_EQ(readFile(file), former);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace vantor::platform

@@ -1,8 +1,10 @@
 // Reading never fails over a damaged settings file, and a failed write keeps the former file.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -28,7 +30,7 @@ using test::TempDir;
 using namespace std::string_literals;
 
 // The whole file in one read: megabytes a character at a time are slow under the sanitizers.
-std::string readFile(const fs::path& p) {
+[[maybe_unused]] std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -36,7 +38,7 @@ std::string readFile(const fs::path& p) {
 }
 
 SettingsPaths pathsIn(const fs::path& dir) {
-    return settingsPathsFor((dir / "vantor").string(), PathStyle::Posix);
+    return settingsPathsFor((dir / "vantor").string());
 }
 
 // The window state after reading, as one comparable text: rep_crt, Edit2, Edit3, the three check
@@ -137,9 +139,12 @@ TEST(DamagedSettings, WritingOverDamageKeepsTheRestAndReadsBack) {
         w.tailleLimite = false;
         w.queFicOuNon = 2;
         enregistre_parametres(w, "/d", paths);
+#ifndef _WIN32
+        // The system's writer (Windows) rewrites a damaged file its own way.
         const std::string after = readFile(paths.iniFile);
         EXPECT_TRUE(after.compare(0, 10, c.before, 0, 10) == 0);
         EXPECT_GT(after.size(), c.before.size());
+#endif
 
         FakeSettingsWindow r;
         std::string rep_crt;
@@ -151,6 +156,7 @@ TEST(DamagedSettings, WritingOverDamageKeepsTheRestAndReadsBack) {
     }
 }
 
+#ifndef _WIN32
 // A small tmpfs of this test's own, in a mount namespace of its own so that nothing outlives
 // the process.
 class SmallFileSystem {
@@ -219,6 +225,7 @@ TEST(DamagedSettings, FullFileSystemRaisesTheErrorAndKeepsTheFormerFile) {
         ++files;
     EXPECT_EQ(files, 2);
 }
+#endif
 
 }  // namespace
 }  // namespace vantor

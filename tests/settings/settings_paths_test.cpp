@@ -47,7 +47,12 @@ TEST(SettingsPathsFor, Cases) {
 TEST(CurrentSettingsPaths, LieBesideTheRunningProgram) {
     std::filesystem::path program = platform::programFilePath();
     ASSERT_TRUE(program.is_absolute()) << program;
+#ifdef _WIN32
+    EXPECT_EQ(program.filename(), "settings_tests.exe");
+    EXPECT_TRUE(std::filesystem::is_regular_file(program));
+#else
     EXPECT_EQ(program, std::filesystem::canonical("/proc/self/exe"));
+#endif
     SettingsPaths p = currentSettingsPaths();
     EXPECT_EQ(p.iniFile, (program.parent_path() / program.stem()).string() + ".ini");
     EXPECT_EQ(p.repExe, program.parent_path().string());

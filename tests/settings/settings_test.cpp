@@ -1,8 +1,10 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -12,6 +14,7 @@
 #include "fake_settings_window.h"
 #include "platform/profile.h"
 #include "settings/settings_paths.h"
+#include "support/profile_shape.h"
 #include "support/temp_dir.h"
 
 namespace vantor {
@@ -21,13 +24,14 @@ namespace fs = std::filesystem;
 using test::FakeSettingsWindow;
 using test::readFile;
 using test::TempDir;
+using test::writtenForm;
 
 const std::vector<std::string> kAllFive = {
     "CheckBox2_fichier_autorise", "CheckBox_extension_exclue", "RadioGroup_que_fic_ou_non",
     "RadioGroup_sous_rep_recursif", "CheckBox_taille_limite_inf"};
 
 SettingsPaths pathsIn(const TempDir& dir) {
-    return settingsPathsFor((dir.path() / "vantor").string(), PathStyle::Posix);
+    return settingsPathsFor((dir.path() / "vantor").string());
 }
 
 // The GENERAL section as a first write makes it, with `eol` line ends.
@@ -114,8 +118,9 @@ TEST(Settings, RoundTripOfAllEightKeys) {
     const std::string rep_crt = "/home/zoé/Vidéos";
 
     enregistre_parametres(before, rep_crt, paths);
-    EXPECT_EQ(readFile(paths.iniFile), generalSection({rep_crt, "srt,nfo", "Film d'été.mkv,a.avi",
-                                                       "0", "0", "2", "0", "0"}));
+    EXPECT_EQ(writtenForm(readFile(paths.iniFile)),
+              writtenForm(generalSection(
+                  {rep_crt, "srt,nfo", "Film d'été.mkv,a.avi", "0", "0", "2", "0", "0"})));
 
     Read r = readFrom(paths);
     EXPECT_EQ(r.rep_crt, rep_crt);
@@ -263,7 +268,8 @@ TEST(EnregistreParametres, LeavesTheRestOfTheFileByteForByte) {
     w.queFicOuNon = -1;
     w.sousRep = 0;
     enregistre_parametres(w, "/new dir", paths);
-    EXPECT_EQ(readFile(paths.iniFile), handKept({"/new dir", "mkv", "", "0", "1", "-1", "0", "1"}));
+    EXPECT_EQ(writtenForm(readFile(paths.iniFile)),
+              writtenForm(handKept({"/new dir", "mkv", "", "0", "1", "-1", "0", "1"})));
 }
 
 TEST(EnregistreParametres, MissingKeysGoAtTheEndOfTheSection) {
@@ -275,15 +281,16 @@ TEST(EnregistreParametres, MissingKeysGoAtTheEndOfTheSection) {
     FakeSettingsWindow w;
     enregistre_parametres(w, "/d", paths);
     // The existing key keeps its place and its value is replaced; the seven others follow it.
-    EXPECT_EQ(readFile(paths.iniFile),
-              "\xEF\xBB\xBF[GENERAL]\r\nedit3.text=VTS_01_1.VOB\r\n_rep_crt=/d\r\nedit2.text=" +
+    EXPECT_EQ(writtenForm(readFile(paths.iniFile)),
+              writtenForm(
+                  "\xEF\xBB\xBF[GENERAL]\r\nedit3.text=VTS_01_1.VOB\r\n_rep_crt=/d\r\nedit2.text=" +
                   std::string(kDefaultEdit2Text) +
                   "\r\nCheckBox2_fichier_autorise.checked=1\r\n"
                   "CheckBox_extension_exclue.checked=1\r\n"
                   "RadioGroup_que_fic_ou_non.ItemIndex=0\r\n"
                   "RadioGroup_sous_rep_recursif.ItemIndex=1\r\n"
                   "CheckBox_taille_limite_inf.checked=1\r\n" +
-                  tail);
+                  tail));
 }
 
 TEST(EnregistreParametres, UnwritableFileRaisesTheErrorAndKeepsWhatWasThere) {
@@ -302,7 +309,7 @@ TEST(EnregistreParametres, UnwritableFileRaisesTheErrorAndKeepsWhatWasThere) {
         SCOPED_TRACE(c.what);
         TempDir dir;
         c.prepare(dir);
-        SettingsPaths paths = settingsPathsFor(c.programIn(dir).string(), PathStyle::Posix);
+        SettingsPaths paths = settingsPathsFor(c.programIn(dir).string());
         FakeSettingsWindow w;
         try {
             enregistre_parametres(w, "/d", paths);
@@ -317,6 +324,7 @@ TEST(EnregistreParametres, UnwritableFileRaisesTheErrorAndKeepsWhatWasThere) {
     }
 }
 
+#ifndef _WIN32
 // Root writes through permission bits; a file-size limit makes a later key fail instead.
 TEST(EnregistreParametres, StopsAtTheFirstKeyThatFails) {
     TempDir dir;
@@ -343,6 +351,7 @@ TEST(EnregistreParametres, StopsAtTheFirstKeyThatFails) {
     EXPECT_TRUE(thrown);
     EXPECT_EQ(readFile(paths.iniFile), firstTwo);
 }
+#endif
 
 TEST(LitParametres, RenamedProgramReadsTheDefaults) {
     TempDir dir;

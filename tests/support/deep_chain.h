@@ -1,15 +1,28 @@
 #pragma once
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 
 namespace vantor::test {
+
+#ifdef _WIN32
+// Handles open in this process now (Wine always answers 0).
+inline int openDescriptors() {
+    DWORD n = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &n);
+    return static_cast<int>(n);
+}
+#else
 
 // Builds `depth` nested directories named `name` under `root`, with an empty file `leaf` at the
 // bottom when given, through descriptors so that the paths may exceed PATH_MAX.
@@ -78,5 +91,7 @@ class SoftFdLimit {
   private:
     rlimit saved_{};
 };
+
+#endif
 
 }  // namespace vantor::test

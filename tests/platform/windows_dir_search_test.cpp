@@ -1,0 +1,130 @@
+// The Windows directory search on real trees of the C: drive.
+#ifdef _WIN32
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/dir_search.h"
+#include "support/temp_dir.h"
+#include "support/windows_tree.h"
+
+namespace vantor::platform {
+namespace {
+
+using test::wide;
+
+struct Seen {
+    bool dir, link;
+    std::optional<std::uint64_t> size;
+    bool operator==(const Seen&) const = default;
+};
+
+std::map<std::string, Seen> readAll(DirSearch& s) {
+    std::map<std::string, Seen> out;
+    while (s.next())
+        out[std::string(s.name())] = Seen{s.isDirectory(), s.isLink(), s.size()};
+    return out;
+}
+
+TEST(WindowsDirSearch, KindsAndFullSizes) {
+    test::TempDir tmp;
+    ASSERT_EQ(tmp.str().substr(1, 2), ":\\") << "a folder on a drive: " << tmp.str();
+    const std::wstring root = wide(tmp.str());
+    // Sizes on either side of the 32-bit boundaries: the search's high half must count.
+    test::makeFile(root + L"\\small.bin", 1234);
+    test::makeFile(root + L"\\two-gib.bin", 3'000'000'000ull);
+    test::makeFile(root + L"\\four-gib.bin", 4'294'967'296ull);
+    test::makeFile(root + L"\\big.bin", 5'000'000'000ull);
+    test::makeDir(root + L"\\Séries");
+    test::makeFile(root + L"\\Séries\\Épisode 1.mkv", 7);
+
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str()));
+    const std::map<std::string, Seen> want = {
+        {".", {true, false, 0}},
+        {"..", {true, false, 0}},
+        {"small.bin", {false, false, 1234}},
+        {"two-gib.bin", {false, false, 3'000'000'000ull}},
+        {"four-gib.bin", {false, false, 4'294'967'296ull}},
+        {"big.bin", {false, false, 5'000'000'000ull}},
+        {"Séries", {true, false, 0}},
+    };
+    EXPECT_EQ(readAll(s), want);
+
+    // A trailing backslash is the same directory; the child comes with its UTF-8 name.
+    DirSearch t;
+    ASSERT_TRUE(t.open(tmp.str() + "\\"));
+    while (t.next() && t.name() != "Séries") {
+    }
+    ASSERT_EQ(t.name(), "Séries");
+    ASSERT_TRUE(t.openChild());
+    EXPECT_EQ(readAll(t).at("Épisode 1.mkv"), (Seen{false, false, 7}));
+    t.close();
+    EXPECT_EQ(t.depth(), 1u);
+    EXPECT_EQ(t.name(), "Séries") << "the parent keeps its current entry";
+}
+
+// Deeper than MAX_PATH (260): each level is opened through the \\?\ form.
+TEST(WindowsDirSearch, LongPathsBeyondMaxPath) {
+    test::TempDir tmp;
+    const std::string segment(40, 'd');
+    std::wstring path = wide(tmp.str());
+    const int depth = 20;
+    for (int i = 0; i < depth; ++i) {
+        path += L"\\" + wide(segment);
+        test::makeDir(path);
+    }
+    test::makeFile(path + L"\\bottom.mkv", 4096);
+    ASSERT_GT(path.size(), 800u);
+
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str()));
+    for (int level = 0; level < depth; ++level) {
+        while (s.next() && s.name() != segment) {
+        }
+        ASSERT_EQ(s.name(), segment) << "level " << level;
+        ASSERT_TRUE(s.openChild()) << "level " << level;
+    }
+    EXPECT_EQ(readAll(s).at("bottom.mkv"), (Seen{false, false, 4096}));
+
+    // Opened by its full path too, in either separator and through "..": the \\?\ form takes
+    // a path as it stands, so it must be made full first.
+    for (const char* sep : {"\\", "/"}) {
+        std::string full = tmp.str();
+        for (int i = 0; i < depth; ++i)
+            full += sep + segment;
+        for (const std::string& p : {full, full + sep + segment + sep + ".."}) {
+            DirSearch direct;
+            ASSERT_TRUE(direct.open(p)) << p;
+            EXPECT_EQ(readAll(direct).count("bottom.mkv"), 1u) << p;
+        }
+    }
+    test::removeTree(wide(tmp.str()) + L"\\" + wide(segment));
+}
+
+TEST(WindowsDirSearch, ReparsePointsAreMarkedAsLinks) {
+    test::TempDir tmp;
+    const std::wstring root = wide(tmp.str());
+    test::makeDir(root + L"\\target");
+    test::makeFile(root + L"\\target\\inside.mkv", 10);
+    if (!test::makeDirectoryLink(root + L"\\link", root + L"\\target"))
+        GTEST_SKIP() << test::kNoReparsePoints;
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str()));
+    EXPECT_EQ(readAll(s).at("link"), (Seen{true, true, 0}));
+}
+
+TEST(WindowsDirSearch, UnsearchablePaths) {
+    test::TempDir tmp;
+    tmp.file("file");
+    DirSearch s;
+    for (const std::string& p : {tmp.str() + "\\none", tmp.str() + "\\file", tmp.str() + "\\*"})
+        EXPECT_FALSE(s.open(p)) << p;
+    EXPECT_EQ(s.depth(), 0u);
+}
+
+}  // namespace
+}  // namespace vantor::platform
+#endif
