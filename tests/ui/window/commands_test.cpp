@@ -266,11 +266,14 @@ void CommandsTest::presetLists() {
     }
     QCOMPARE(control<ui::RadioGroup>(*w_, "RadioGroup1")->itemIndex(), 1);
     {
-        BoxAnswerer boxes;  // Enter's answer: "Oui"
+        BoxAnswerer boxes({"<Esc>", "<Enter>"});
         clickItem(*w_, "RadioGroup1_item1");
-        QVERIFY(boxes.boxes.isEmpty());  // already selected: nothing asked
-        clickItem(*w_, "RadioGroup1_item0");
-        QCOMPARE(boxes.boxes.size(), 1);
+        QVERIFY(boxes.boxes.isEmpty());       // already selected: nothing asked
+        clickItem(*w_, "RadioGroup1_item0");  // Esc answers "Non"
+        QCOMPARE(edit2->text(), before);
+        clickItem(*w_, "RadioGroup1_item1");
+        clickItem(*w_, "RadioGroup1_item0");  // Enter answers "Oui"
+        QCOMPARE(boxes.boxes.size(), 3);
         QCOMPARE(edit2->text(),
                  QString("BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe"));
     }

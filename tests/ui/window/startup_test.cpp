@@ -26,6 +26,7 @@ class StartupTest : public QObject {
     void firstStartWithoutSettings();
     void storedDirectoryDeletedSince();
     void storedSettingsUncheckTheSizeLimit();
+    void programFolderMissingToo();
     void centring_data();
     void centring();
     void edit1ReadsTenAtEveryStart();
@@ -117,6 +118,27 @@ void StartupTest::storedSettingsUncheckTheSizeLimit() {
     QCOMPARE(labelText(*w, "Label13"), QString("0"));
     const QString sep = QString::fromStdString(platform::decimalSeparator());
     QCOMPARE(labelText(*w, "Label28"), "0 fichiers  0" + sep + "0 Go");
+}
+
+// Neither the stored directory nor the program's folder exists: the message, and the navigator
+// as the controls were created.
+void StartupTest::programFolderMissingToo() {
+    ProgramFolder folder;
+    const SettingsPaths paths{folder.path("absent/vantor.ini"), folder.path("absent")};
+    BoxAnswerer boxes;
+    auto w = openWindow(paths);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].text,
+             QString::fromStdString("Le répertoire spécifié n'existe pas : " + paths.repExe));
+    QCOMPARE(boxes.boxes[0].kind, QString("messageBox"));
+    auto* filter = control<ui::FilterComboBox>(*w, "FilterComboBox1");
+    QCOMPARE(filter->count(), 1);
+    QCOMPARE(filter->currentText(), QString("Tous"));
+    QCOMPARE(control<QLineEdit>(*w, "FileEdit")->text(), QString("*.*"));
+    // The rest of start-up goes on: Label1 and rep_crt follow the navigator where it stands.
+    QCOMPARE(labelText(*w, "Label1"),
+             control<ui::DirectoryListBox>(*w, "DirectoryListBox1")->directory());
+    QCOMPARE(QString::fromStdString(w->rep_crt()), labelText(*w, "Label1"));
 }
 
 void StartupTest::centring_data() {

@@ -80,8 +80,9 @@ inline void typeInto(const ui::TForm1& w, const char* name, const QString& text)
     }
 }
 
-// Answers the boxes the window shows as the user would, clicking one of their buttons, and
-// records each box. Answers are taken in order; without one the box's default button is used.
+// Answers the boxes the window shows as the user would, and records each box. Answers are taken
+// in order: a button's text to click it, or "<Enter>" or "<Esc>" to type that key; without one
+// the box's default button is clicked.
 class BoxAnswerer : public QObject {
   public:
     struct Box {
@@ -118,7 +119,13 @@ class BoxAnswerer : public QObject {
         boxes.append(seen);
         if (whileOpen)
             std::exchange(whileOpen, nullptr)();
-        QTest::mouseClick(chosen, Qt::LeftButton);
+        if (wanted == QLatin1String("<Enter>")) {
+            QTest::keyClick(box, Qt::Key_Return);
+        } else if (wanted == QLatin1String("<Esc>")) {
+            QTest::keyClick(box, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        }
     }
 
     QStringList answers_;
