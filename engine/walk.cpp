@@ -1,6 +1,8 @@
 // The directory walk. Iterative, with one frame per level, so that depth costs heap rather than
-// stack. Commands nested in processEvents() may reset the scan state or start another walk: the
-// loop therefore reads the state, the options and its own frames afresh after every entry.
+// stack; the levels share one path text, each frame knowing its length, so that a deep chain
+// costs its depth rather than its depth squared. Commands nested in processEvents() may reset
+// the scan state or start another walk: the loop therefore reads the state, the options and its
+// own frames afresh after every entry.
 #include <string>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace vantor {
 namespace {
 
 struct Frame {
-    std::string dir;  // D: no trailing separator
+    std::size_t len;  // D, no trailing separator, is the path's first len bytes
     std::uint8_t level;
     bool has;  // the search has delivered an entry not yet handled
 };
@@ -29,15 +31,18 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
     const char sep = separatorOf(config_.style);
     platform::DirSearch search;
     std::vector<Frame> frames;
-
-    {
-        std::string d = dir;
-        if (!d.empty() && d.back() == sep)
-            d.pop_back();
-        if (!search.open(dir))
-            return;
-        frames.push_back(Frame{std::move(d), level, search.next()});
-    }
+    std::string path = dir;
+    if (!path.empty() && path.back() == sep)
+        path.pop_back();
+    if (!search.open(dir))
+        return;
+    frames.push_back(Frame{path.size(), level, search.next()});
+    const auto popLevel = [&] {
+        search.close();
+        frames.pop_back();
+        if (!frames.empty())
+            path.resize(frames.back().len);
+    };
 
     bool advance = false;  // true: the innermost level has handled its entry
     while (!frames.empty()) {
@@ -46,8 +51,7 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
             if (!frames[top].has || state_.compteur_liste >= config_.maxLines) {
                 if (frames[top].has)
                     capReached_ = true;
-                search.close();
-                frames.pop_back();
+                popLevel();
                 advance = true;
                 continue;
             }
@@ -56,18 +60,19 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
                 const bool isDir = search.isDirectory();
                 if (entree_acceptee(name, isDir, mask, window_.options())) {
                     if (const auto size = search.size())
-                        ajoute_entree(frames[top].dir, name, isDir, *size, frames[top].level);
+                        ajoute_entree(path, name, isDir, *size, frames[top].level);
                 }
                 // Never through a link: that is how loops are avoided.
                 if (isDir && !search.isLink() && window_.options().subdirIndex > 0) {
-                    std::string child = frames[top].dir;
-                    child += sep;
-                    child += name;
+                    // Before openChild: `name` does not outlive a new level.
+                    path += sep;
+                    path += name;
                     if (search.openChild()) {
                         const auto childLevel = static_cast<std::uint8_t>(frames[top].level + 1);
-                        frames.push_back(Frame{std::move(child), childLevel, search.next()});
+                        frames.push_back(Frame{path.size(), childLevel, search.next()});
                         continue;
                     }
+                    path.resize(frames[top].len);
                 }
             }
         }
@@ -75,8 +80,7 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
         frames[top].has = search.next();
         window_.processEvents();
         if (state_.arret_demande) {
-            search.close();
-            frames.pop_back();
+            popLevel();
             advance = true;
             continue;
         }

@@ -1,4 +1,11 @@
-// Directory search on POSIX: readdir with d_type, levels opened relative to their parent.
+// Directory search on POSIX: raw directory records with their d_type, levels opened relative to
+// their parent.
+//
+// A walk costs little more than the system calls that read its directories, so each level makes
+// no call beyond open, read and close: no fdopendir (two more calls per directory), no stat of
+// the directory unless it is parked. All levels read into one shared buffer; the innermost level
+// owns it, and a level that gets a child first copies the records it has not handed out yet, so
+// that a deep chain costs a few bytes per level rather than a buffer each.
 //
 // Each open level holds one descriptor. A deep walk would run out of them, so beyond a budget the
 // shallowest open level of the walk is parked: its remaining entries are read into memory and
@@ -11,8 +18,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -48,6 +60,18 @@ std::size_t levelBudget() {
     return half < 4 ? 4 : half;
 }
 
+// A directory record as getdents64 lays it out: a fixed head, then the name and its NUL, the
+// whole padded to `reclen`. Other systems get their records packed the same way from readdir.
+struct RecordHead {
+    std::uint64_t ino;
+    std::int64_t off;
+    unsigned short reclen;
+    unsigned char type;
+};
+constexpr std::size_t kNameAt = offsetof(RecordHead, type) + 1;
+// As large as glibc's readdir buffer: as many calls as readdir would make, and no more.
+constexpr std::size_t kReadBuffer = 32 * 1024;
+
 struct Entry {
     std::string name;
     bool isDir = false;
@@ -57,17 +81,51 @@ struct Entry {
 };
 
 struct Level {
-    int fd = -1;         // -1 while parked
-    DIR* dir = nullptr;  // null once its entries are all read
-    bool lost = false;   // parked and could not be found again
+    int fd = -1;        // -1 while parked
+    bool eof = false;   // the system has no records left for it
+    bool lost = false;  // parked and could not be found again
     dev_t dev = 0;
     ino_t ino = 0;
+#ifndef __linux__
+    DIR* dir = nullptr;
+#endif
+    // Records read but not handed out: [pos, end) of `saved` when `ownsRecords`, else of the
+    // search's shared buffer.
+    bool ownsRecords = false;
+    std::vector<char> saved;
+    std::size_t pos = 0, end = 0;
     std::vector<Entry> rest;  // entries read ahead while parked
     std::size_t restPos = 0;
     Entry cur;
 };
 
-// Classifies a directory-read result into `e`; false when the entry is to be passed over (a
+// Fills `buf` with records of `l`; the bytes written, 0 at the end, negative on an error.
+long readRecords(Level& l, char* buf, std::size_t size) {
+#ifdef __linux__
+    return syscall(SYS_getdents64, l.fd, buf, size);
+#else
+    std::size_t used = 0;
+    for (;;) {
+        const long at = telldir(l.dir);
+        const dirent* d = readdir(l.dir);
+        if (d == nullptr)
+            return static_cast<long>(used);
+        const std::size_t len = std::strlen(d->d_name);
+        const std::size_t reclen = (kNameAt + len + 1 + 7) & ~std::size_t{7};
+        if (used + reclen > size) {
+            seekdir(l.dir, at);
+            return static_cast<long>(used);
+        }
+        RecordHead h{static_cast<std::uint64_t>(d->d_ino), 0, static_cast<unsigned short>(reclen),
+                     d->d_type};
+        std::memcpy(buf + used, &h, sizeof h);
+        std::memcpy(buf + used + kNameAt, d->d_name, len + 1);
+        used += reclen;
+    }
+#endif
+}
+
+// Classifies a directory record into `e`; false when the entry is to be passed over (a
 // dangling link, or gone already).
 bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
     e.name.assign(name);
@@ -109,32 +167,12 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
     return true;
 }
 
-bool readOne(Level& l, Entry& out) {
-    if (l.dir == nullptr) {
-        if (l.restPos >= l.rest.size())
-            return false;
-        out = std::move(l.rest[l.restPos++]);
-        if (l.restPos == l.rest.size()) {
-            l.rest = {};
-            l.restPos = 0;
-        }
-        return true;
-    }
-    for (;;) {
-        errno = 0;
-        const dirent* d = readdir(l.dir);
-        if (d == nullptr)
-            return false;
-        if (classify(l.fd, d->d_name, d->d_type, out))
-            return true;
-    }
-}
-
 }  // namespace
 
 struct DirSearch::Impl {
     std::vector<Level> levels;
     std::size_t budget = 0;
+    std::vector<char> shared;
 
     ~Impl() {
         while (!levels.empty())
@@ -142,14 +180,18 @@ struct DirSearch::Impl {
     }
 
     static void closeLevel(Level& l) {
-        if (l.dir != nullptr) {
-            closedir(l.dir);
-            --gOpenLevels;
-        } else if (l.fd >= 0) {
+        if (l.fd >= 0) {
+#ifdef __linux__
             ::close(l.fd);
+#else
+            if (l.dir != nullptr)
+                closedir(l.dir);  // and its descriptor
+            else
+                ::close(l.fd);  // found again after parking: its entries are in `rest`
+            l.dir = nullptr;
+#endif
             --gOpenLevels;
         }
-        l.dir = nullptr;
         l.fd = -1;
     }
 
@@ -158,20 +200,86 @@ struct DirSearch::Impl {
         levels.pop_back();
     }
 
+    // The next entry of `l` from its records, reading more into `buf` when they run out.
+    static bool readRecord(Level& l, std::vector<char>& buf, Entry& out) {
+        for (;;) {
+            if (l.pos >= l.end) {
+                if (l.ownsRecords) {
+                    l.ownsRecords = false;
+                    l.saved = {};
+                }
+                if (l.eof || l.fd < 0)
+                    return false;
+                if (buf.empty())
+                    buf.resize(kReadBuffer);
+                const long n = readRecords(l, buf.data(), buf.size());
+                if (n <= 0) {
+                    l.eof = true;
+                    return false;
+                }
+                l.pos = 0;
+                l.end = static_cast<std::size_t>(n);
+            }
+            const char* base = l.ownsRecords ? l.saved.data() : buf.data();
+            RecordHead h;
+            std::memcpy(&h, base + l.pos, sizeof h);
+            const char* name = base + l.pos + kNameAt;
+            l.pos += h.reclen;
+            if (classify(l.fd, name, h.type, out))
+                return true;
+        }
+    }
+
+    bool readOne(Level& l, Entry& out) {
+        if (!l.rest.empty()) {
+            if (l.restPos >= l.rest.size())
+                return false;
+            out = std::move(l.rest[l.restPos++]);
+            if (l.restPos == l.rest.size()) {
+                l.rest = {};
+                l.restPos = 0;
+            }
+            return true;
+        }
+        if (l.fd < 0)
+            return false;
+        return readRecord(l, shared, out);
+    }
+
+    // Keeps the records that the innermost level has not handed out, before a child level
+    // reads into the shared buffer.
+    void saveInnermost() {
+        Level& l = levels.back();
+        if (l.ownsRecords || l.pos >= l.end)
+            return;
+        l.saved.assign(shared.begin() + static_cast<std::ptrdiff_t>(l.pos),
+                       shared.begin() + static_cast<std::ptrdiff_t>(l.end));
+        l.end -= l.pos;
+        l.pos = 0;
+        l.ownsRecords = true;
+    }
+
     // Parks the shallowest level that holds a descriptor, the innermost apart.
     bool parkOne() {
         for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
             Level& l = levels[i];
             if (l.fd < 0)
                 continue;
-            if (l.dir != nullptr) {
-                std::vector<Entry> rest;
-                Entry e;
-                while (readOne(l, e))
-                    rest.push_back(std::move(e));
-                l.rest = std::move(rest);
-                l.restPos = 0;
+            struct stat st {};
+            if (fstat(l.fd, &st) == 0) {
+                l.dev = st.st_dev;
+                l.ino = st.st_ino;
+            } else {
+                l.lost = true;
             }
+            // Not the shared buffer: the innermost level may hold records there.
+            std::vector<char> buf;
+            std::vector<Entry> rest;
+            Entry e;
+            while (readRecord(l, buf, e))
+                rest.push_back(std::move(e));
+            l.rest = std::move(rest);
+            l.restPos = 0;
             closeLevel(l);
             return true;
         }
@@ -191,22 +299,16 @@ struct DirSearch::Impl {
     }
 
     bool push(int fd) {
-        struct stat st {};
-        if (fstat(fd, &st) != 0) {
-            ::close(fd);
-            return false;
-        }
-        DIR* d = fdopendir(fd);
-        if (d == nullptr) {
-            ::close(fd);
-            return false;
-        }
-        ++gOpenLevels;
         Level l;
         l.fd = fd;
-        l.dir = d;
-        l.dev = st.st_dev;
-        l.ino = st.st_ino;
+#ifndef __linux__
+        l.dir = fdopendir(fd);
+        if (l.dir == nullptr) {
+            ::close(fd);
+            return false;
+        }
+#endif
+        ++gOpenLevels;
         levels.push_back(std::move(l));
         return true;
     }
@@ -244,6 +346,8 @@ DirSearch::~DirSearch() = default;
 
 bool DirSearch::open(const std::string& dir) {
     impl_->budget = levelBudget();
+    if (!impl_->levels.empty())
+        impl_->saveInnermost();
     const int fd = impl_->openWithRoom(
         [&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     return fd >= 0 && impl_->push(fd);
@@ -255,6 +359,7 @@ bool DirSearch::openChild() {
     const Level& parent = impl_->levels.back();
     if (parent.fd < 0)
         return false;
+    impl_->saveInnermost();
     const int parentFd = parent.fd;
     const char* name = parent.cur.name.c_str();
     const int fd = impl_->openWithRoom(
@@ -275,7 +380,7 @@ std::size_t DirSearch::depth() const {
 
 bool DirSearch::next() {
     Level& l = impl_->levels.back();
-    return readOne(l, l.cur);
+    return impl_->readOne(l, l.cur);
 }
 
 std::string_view DirSearch::name() const {
