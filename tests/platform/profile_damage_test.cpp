@@ -1,4 +1,7 @@
 // The profile reader and writer over files that other programs, disks or users have damaged.
+// The POSIX reader and writer; on Windows the system's own profile functions read the file.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -175,3 +178,5 @@ TEST(ProfileDamage, TenMegabyteFile) {
 
 }  // namespace
 }  // namespace vantor::platform
+
+#endif

@@ -1,4 +1,7 @@
 // Reading never fails over a damaged settings file, and a failed write keeps the former file.
+// The file as the POSIX profile functions take it; on Windows the system's own read it.
+#ifndef _WIN32
+
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <sched.h>
@@ -229,3 +232,5 @@ TEST(DamagedSettings, FullFileSystemRaisesTheErrorAndKeepsTheFormerFile) {
 
 }  // namespace
 }  // namespace vantor
+
+#endif
