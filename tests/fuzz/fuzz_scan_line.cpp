@@ -1,0 +1,150 @@
+// One listed entry end to end: the filter against its rules taken literally, the scan-list line
+// (six clean columns that rebuild the path, the right size text) and its spreadsheet line.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/entry_line.h"
+#include "engine/filter.h"
+#include "engine/masks.h"
+#include "engine/scan_options.h"
+#include "engine/sheet.h"
+#include "engine/util.h"
+#include "tests/fuzz/check.h"
+
+namespace {
+
+using namespace vantor;
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// The fields of a comma list as the walk gives them; an empty list and empty fields match
+// nothing, so they are left out.
+std::vector<std::string> listFields(const std::string& text) {
+    std::vector<std::string> out;
+    if (text.empty())
+        return out;
+    const std::size_t k = util::compte_car(',', text) + 1;
+    for (std::size_t i = 1; i <= k; ++i) {
+        std::string f = util::supprime_blancs(util::_extrait(text, i, ','));
+        if (!f.empty())
+            out.push_back(f);
+    }
+    return out;
+}
+
+bool accepteeLitteral(const std::string& name, bool isDir, const std::string& mask, int kind,
+                      bool namesOn, const std::string& names, bool extOn, const std::string& exts) {
+    if ((kind == 0 && isDir) || (kind == 2 && !isDir))
+        return false;
+    if (isDir && (name == "." || name == ".."))
+        return false;
+    const std::size_t dot = name.rfind('.');
+    const std::string ext = upper(dot == std::string::npos ? std::string() : name.substr(dot));
+    if (mask != ".*" && ext != mask)
+        return false;
+    if (namesOn)
+        for (const std::string& f : listFields(names))
+            if (f == name)
+                return true;
+    if (extOn)
+        for (const std::string& f : listFields(exts))
+            if ("." + upper(f) == ext)
+                return false;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& s, char sep) {
+    std::vector<std::string> out(1);
+    for (char c : s) {
+        if (c == sep)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    return out;
+}
+
+std::string clean(std::string s) {
+    for (char& c : s)
+        if (c == '\t' || c == '\r' || c == '\n')
+            c = '?';
+    return s;
+}
+
+// Halves go up: whole Mo, or Go with one decimal.
+std::string sizeTextLitteral(std::int64_t ko, std::uint64_t bytes) {
+    if (ko >= 1000000) {
+        const std::int64_t tenths = (ko + 50000) / 100000;
+        return std::to_string(tenths / 10) + "," + std::to_string(tenths % 10) + " Go";
+    }
+    if (ko >= 1000)
+        return std::to_string((ko + 500) / 1000) + " Mo";
+    return std::to_string(bytes / 1000) + " Ko";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider in(data, size);
+    const auto level = in.ConsumeIntegral<std::uint8_t>();
+    const auto number = in.ConsumeIntegralInRange<std::int32_t>(1, 1050);
+    const bool isDir = in.ConsumeBool();
+    const bool windows = in.ConsumeBool();
+    const int kind = in.ConsumeIntegralInRange<int>(0, 2);
+    const bool namesOn = in.ConsumeBool();
+    const bool extOn = in.ConsumeBool();
+    // Sizes below 4 GiB as the search gives them, and beyond.
+    const std::uint64_t bytes = isDir ? 0 : in.ConsumeIntegralInRange<std::uint64_t>(0, 1ULL << 40);
+    const std::string dir = in.ConsumeRandomLengthString(400);
+    const std::string name = in.ConsumeRandomLengthString(300);
+    const std::string maskList = in.ConsumeRandomLengthString(60);
+    const std::string names = in.ConsumeRandomLengthString(80);
+    const std::string exts = in.ConsumeRandomLengthString(80);
+    const PathStyle style = windows ? PathStyle::Windows : PathStyle::Posix;
+    const char sep = windows ? '\\' : '/';
+
+    ScanOptions options;
+    options.kindIndex = kind;
+    options.acceptedNamesOn = namesOn;
+    options.excludedExtensionsOn = extOn;
+    options.setAcceptedNames(names);
+    options.setExcludedExtensions(exts);
+    for (const std::string& mask : masques_de(maskList)) {
+        FUZZ_CHECK(entree_acceptee(name, isDir, mask, options) ==
+                   accepteeLitteral(name, isDir, mask, kind, namesOn, names, extOn, exts));
+    }
+
+    const std::int64_t ko = taille_ko(bytes);
+    const std::string line = ligne_scan(level, number, isDir, dir, name, ko, bytes, style, ",");
+    const std::string prefix = prefixe_ligne(level, number, isDir);
+    FUZZ_CHECK(line.compare(0, prefix.size(), prefix) == 0);
+    FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
+    const auto cols = split(line.substr(prefix.size()), '\t');
+    FUZZ_CHECK(cols.size() == 6);
+    FUZZ_CHECK(cols[0] + cols[1] + cols[2] + sep + cols[3] + cols[4] ==
+               clean(dir) + sep + clean(name));
+    FUZZ_CHECK(cols[5] == sizeTextLitteral(ko, bytes));
+
+    // Its spreadsheet line: eight cells, each showing its column when nothing was cut.
+    const std::string sheet = ligne_tableur(number, line, style);
+    const auto cells = split(sheet, '\t');
+    FUZZ_CHECK(cells.size() == 8);
+    FUZZ_CHECK(cells[0] == std::to_string(number));
+    FUZZ_CHECK(cells[7] == formule_lien(number, style));
+    std::string shown;
+    const bool whole = line.size() - prefix.size() <= 255;
+    for (int i = 0; i < 6; ++i) {
+        FUZZ_CHECK(fuzz::shownText(cells[static_cast<std::size_t>(i) + 1], shown));
+        if (whole)
+            FUZZ_CHECK(shown == cols[static_cast<std::size_t>(i)]);
+    }
+    return 0;
+}
