@@ -75,7 +75,8 @@ case "$scenario" in
 esac
 printf '[GENERAL]\n_rep_crt=%s\n' "$tree" >"$work/prog/vantor.ini"
 
-(cd "$work" && exec ./prog/vantor) &
+# The test runner may ask Qt for its offscreen platform; this program needs the real display.
+(cd "$work" && QT_QPA_PLATFORM=xcb exec ./prog/vantor) &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
 
