@@ -668,6 +668,7 @@ void TForm1::createControls() {
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setTabChangesFocus(true);
     }
     QStringList help;
     for (const char* line : kHelpLines)

@@ -57,6 +57,7 @@ TForm1::TForm1(StartupEnvironment environment, QWidget* parent)
 }
 
 TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }

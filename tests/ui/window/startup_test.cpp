@@ -230,6 +230,18 @@ void StartupTest::controlsOfTheDesign() {
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "DriveComboBox1"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "Button4"));
+
+    // Tab leaves the scan list; in the help memo it types a tab.
+    control<QWidget>(*w, "Memo1")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "Memo2"));
+    QCOMPARE(control<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString());
+    click(*w, "Button5");
+    auto* helpMemo = control<QPlainTextEdit>(*w, "Memo3");
+    helpMemo->setFocus();
+    QTest::keyClick(helpMemo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), helpMemo);
+    QVERIFY(helpMemo->toPlainText().contains(u'\t'));
 }
 
 void StartupTest::traiterPutsTheTreeOnTheClipboard() {
