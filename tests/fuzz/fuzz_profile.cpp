@@ -16,6 +16,8 @@ namespace {
 using namespace vantor::platform;
 
 std::string gFile;
+// No value read from a file holds a line feed, so this default tells a missing key apart.
+const std::string kMissing = "\n";
 
 void writeWhole(const std::string& text) {
     std::ofstream(gFile, std::ios::binary | std::ios::trunc) << text;
@@ -56,20 +58,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before(reinterpret_cast<const char*>(data), size);
     writeWhole(before);
 
-    const std::string k = readProfileString("S", "k", "<none>", gFile);
-    const std::string j = readProfileString("S", "j", "<none>", gFile);
-    checkValue(k);
-    checkValue(j);
+    const std::string k = readProfileString("S", "k", kMissing, gFile);
+    const std::string j = readProfileString("S", "j", kMissing, gFile);
+    if (k != kMissing)
+        checkValue(k);
+    if (j != kMissing)
+        checkValue(j);
 
     FUZZ_CHECK(writeProfileString("S", "k", "v1", gFile));
-    FUZZ_CHECK(readProfileString("S", "k", "<none>", gFile) == "v1");
-    FUZZ_CHECK(readProfileString("S", "j", "<none>", gFile) == j);
+    FUZZ_CHECK(readProfileString("S", "k", kMissing, gFile) == "v1");
+    FUZZ_CHECK(readProfileString("S", "j", kMissing, gFile) == j);
     const std::string once = readWhole();
 
     // Replaced where it stands: the file differs only by the value.
     FUZZ_CHECK(writeProfileString("S", "k", "value2", gFile));
-    FUZZ_CHECK(readProfileString("S", "k", "<none>", gFile) == "value2");
-    FUZZ_CHECK(readProfileString("S", "j", "<none>", gFile) == j);
+    FUZZ_CHECK(readProfileString("S", "k", kMissing, gFile) == "value2");
+    FUZZ_CHECK(readProfileString("S", "j", kMissing, gFile) == j);
     const std::string twice = readWhole();
     FUZZ_CHECK(twice.size() == once.size() + 4);
     std::size_t at = 0;
@@ -81,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(once.compare(at + 2, std::string::npos, twice, at + 6, std::string::npos) == 0);
 
     // A new key leaves what was there before it whole.
-    if (k == "<none>")
+    if (k == kMissing)
         FUZZ_CHECK(once.size() > before.size());
     return 0;
 }

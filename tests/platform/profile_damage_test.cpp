@@ -91,6 +91,8 @@ TEST(ProfileDamage, WriteCases) {
         {"value cut at a line feed", "[S]\nk=1\n", "a\nb=c", "[S]\nk=a\n", "a"},
         {"value cut at a carriage return", "[S]\nk=1\n", "a\r[T]", "[S]\nk=a\n", "a"},
         {"value cut at a NUL", "[S]\nk=1\n", "a\0b"s, "[S]\nk=a\n", "a"},
+        {"value of 5000 characters stored whole", "[S]\nk=1\n", std::string(5000, 'v'),
+         "[S]\nk=" + std::string(5000, 'v') + "\n", std::string(kProfileValueMax, 'v')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
