@@ -60,7 +60,7 @@ void Engine::SpeedButton1Click() {
     for (const std::string& mask : masques_de(maskList)) {
         w.setMaskLabelText("*" + mask);
         _stocke_dans_memo(w.directoryShown(), mask, 1);
-        w.processEvents();
+        w.processEventsNow();
         if (state_.arret_demande)
             break;
     }

@@ -18,6 +18,9 @@ class EngineWindow {
 
     // Lets the window handle its pending events. Any command may run nested in here.
     virtual void processEvents() = 0;
+    // The same, where skipping would cost a whole walk's worth of delay: after a mask's walk.
+    // A window that handles its events only every few milliseconds handles them here always.
+    virtual void processEventsNow() { processEvents(); }
 
     // The scan list (Memo1).
     virtual void appendScanLine(const std::string& line) = 0;

@@ -61,6 +61,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     // EngineWindow
     const ScanOptions& options() const override { return options_; }
     void processEvents() override;
+    void processEventsNow() override;
     void appendScanLine(const std::string& line) override;
     std::vector<std::string> scanLines() const override;
     void setScanLines(const std::vector<std::string>& lines) override;

@@ -51,6 +51,11 @@ void TForm1::processEvents() {
     lastEvents_ = std::chrono::steady_clock::now();
 }
 
+void TForm1::processEventsNow() {
+    QCoreApplication::processEvents();
+    lastEvents_ = std::chrono::steady_clock::now();
+}
+
 void TForm1::appendScanLine(const std::string& line) {
     Memo1->appendPlainText(qs(line));
 }
