@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Times vantor-liste against the floor, find, bfs and fd on the three benchmark trees, warm
-# cache, and measures the peak memory of each program.
+# cache; measures the peak memory of each program, the window during a walk, and the window's
+# start-up against an empty Qt window.
 #
-#   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [walk|memory|all] [TREE...]
+#   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [SECTION...] [TREE...]
 #
-# Each round is one hyperfine run of every command side by side (one warm-up, one timed run
-# each, the order rotated from round to round). A ratio to the floor is taken within each
-# round, so that the two times it divides were measured seconds apart, and the table gives
-# the median over the rounds. Defaults: build/default, 11 rounds, build/bench-trees, all
-# sections, the trees main, wide and chain.
+# SECTION is walk, memory, window or startup (all four when none is named); TREE is main, wide
+# or chain (all three when none is named). Each round is one hyperfine run of every command side
+# by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
+# taken within each round, so that the two times it divides were measured seconds apart, and the
+# tables give the median over the rounds. Defaults: build/default, 11 rounds, build/bench-trees.
+# The window runs on an Xvfb display of its own when Xvfb is installed and DISPLAY is not set,
+# else on Qt's offscreen platform.
 set -euo pipefail
 # The masks are for the tools, never for this shell.
 set -f
@@ -26,15 +29,21 @@ while getopts b:r:t: opt; do
     esac
 done
 shift $((OPTIND - 1))
-section=all
-case ${1:-} in
-    walk | memory | all) section=$1; shift ;;
-esac
-names=("$@")
+sections=()
+names=()
+for arg in "$@"; do
+    case $arg in
+        walk | memory | window | startup) sections+=("$arg") ;;
+        main | wide | chain) names+=("$arg") ;;
+        *) echo "compare.sh: unknown section or tree: $arg" >&2; exit 2 ;;
+    esac
+done
+[ ${#sections[@]} -gt 0 ] || sections=(walk memory window startup)
 [ ${#names[@]} -gt 0 ] || names=(main wide chain)
 
 liste=$build/cli/vantor-liste
 floor=$build/bench/floor
+window_walk=$build/bench/window_walk
 for tool in "$liste" "$floor"; do
     [ -x "$tool" ] || { echo "compare.sh: $tool is missing; build $build first" >&2; exit 1; }
 done
@@ -44,7 +53,12 @@ done
 python3 "$root/bench/gen_tree.py" "$trees" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-compare.XXXXXX")
-trap 'rm -rf "$work"' EXIT
+xvfb_pid=
+cleanup() {
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 # The commands, by label. The lister's line cap is lifted so that it lists every match, as
 # the other tools do; every .mkv of the trees is above its default size limit.
@@ -53,24 +67,43 @@ command_for() {  # label dir
     case $1 in
         floor) echo "$floor $2" ;;
         vantor-liste) echo "$liste --masques *.mkv --max-lignes 100000000 $2" ;;
-        find) echo "find $2 -iname *.mkv -printf '%s %p\n'" ;;
+        find) printf '%s\n' "find $2 -iname *.mkv -printf '%s %p\\n'" ;;
         bfs) echo "bfs $2 -iname *.mkv" ;;
         "fd") echo "fdfind -u -e mkv . $2" ;;
         "fd -j1") echo "fdfind -j1 -u -e mkv . $2" ;;
     esac
 }
-# hyperfine -N splits its commands like a shell; run the same words here.
-run_label() {  # label dir
-    eval "$(command_for "$1" "$2")"
+
+window_env() {  # the display the window programs run on
+    if [ -n "${DISPLAY:-}" ]; then
+        export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-xcb}
+        return
+    fi
+    if command -v Xvfb >/dev/null; then
+        local n
+        for n in $(seq 90 130); do
+            [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+            Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+            xvfb_pid=$!
+            for _ in $(seq 50); do
+                [ -e "/tmp/.X11-unix/X$n" ] && break
+                sleep 0.1
+            done
+            export DISPLAY=":$n" QT_QPA_PLATFORM=xcb
+            return
+        done
+    fi
+    export QT_QPA_PLATFORM=offscreen
 }
 
 machine() {
     echo "## Machine"
     echo
     echo "- CPU: $(lscpu | sed -n 's/^Model name: *//p' | head -1), nproc $(nproc)"
-    echo "- Memory: $(free -g | awk '/^Mem:/ {print $2}') GiB; kernel $(uname -r)"
+    echo "- Memory: $(free -g | awk '/^Mem:/ {print $2}') GiB; kernel $(uname -r);" \
+        "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
     echo "- File system of the trees: $(df -T "$trees" | awk 'NR == 2 {print $2}')"
-    echo "- Tools: $(hyperfine --version), $(find --version | head -1)," \
+    echo "- Tools: $(hyperfine --version), $(find . -maxdepth 0 --version | head -1)," \
         "$(bfs --version | head -1), $(fdfind --version)"
     echo
 }
@@ -78,7 +111,7 @@ machine() {
 check_counts() {  # dir: every tool must list the same files
     local dir=$1 label n want=""
     for label in "${labels[@]}"; do
-        n=$(run_label "$label" "$dir" 2>/dev/null | wc -l)
+        n=$(eval "$(command_for "$label" "$dir")" 2>/dev/null | wc -l)
         if [ -z "$want" ]; then
             want=$n
         elif [ "$n" != "$want" ]; then
@@ -89,52 +122,56 @@ check_counts() {  # dir: every tool must list the same files
     echo "$want"
 }
 
-walk() {
-    echo "## Walk: median of $rounds rounds, warm cache"
-    echo
-    echo "| tree | matches | $(printf '%s | ' "${labels[@]}")"
-    echo "|---|---:|$(printf -- '---:|%.0s' "${labels[@]}")"
-    local name dir r i k matches
-    for name in "${names[@]}"; do
-        dir=$trees/$name
-        matches=$(check_counts "$dir")
-        for ((r = 0; r < rounds; r++)); do
-            local cmds=()
-            for ((i = 0; i < ${#labels[@]}; i++)); do
-                k=$(((i + r) % ${#labels[@]}))
-                cmds+=("$(command_for "${labels[$k]}" "$dir")")
-            done
-            hyperfine -N --style none --warmup $((r == 0 ? 3 : 1)) --runs 1 \
-                --export-json "$work/$name.$r.json" "${cmds[@]}" >/dev/null
+# Runs the commands side by side for $rounds rounds and prints one table row: the first
+# command's median, then each other's median and its median ratio to the first.
+rounds_row() {  # row-title command...
+    local title=$1 r i k n
+    shift
+    local cmds=("$@")
+    n=${#cmds[@]}
+    for ((r = 0; r < rounds; r++)); do
+        local order=()
+        for ((i = 0; i < n; i++)); do
+            k=$(((i + r) % n))
+            order+=("${cmds[$k]}")
         done
-        python3 - "$name" "$matches" "$rounds" "$work" "$floor" "$liste" <<'EOF'
+        hyperfine -N --style none --warmup $((r == 0 ? 3 : 1)) --runs 1 \
+            --export-json "$work/round.$r.json" "${order[@]}" >/dev/null
+    done
+    python3 - "$title" "$rounds" "$work" "${cmds[@]}" <<'EOF'
 import json, statistics, sys
 
-name, matches, rounds, work, floor, liste = sys.argv[1:]
-rounds = int(rounds)
-# Column order: floor, vantor-liste, find, bfs, fd, fd -j1, told apart by their command line.
-def label(cmd):
-    if cmd.startswith(floor + " "): return 0
-    if cmd.startswith(liste + " "): return 1
-    if cmd.startswith("find "): return 2
-    if cmd.startswith("bfs "): return 3
-    return 5 if "-j1" in cmd else 4
-times = [[] for _ in range(6)]
-for r in range(rounds):
-    with open(f"{work}/{name}.{r}.json") as f:
+title, rounds, work, *cmds = sys.argv[1:]
+times = {c: [] for c in cmds}
+for r in range(int(rounds)):
+    with open(f"{work}/round.{r}.json") as f:
         for res in json.load(f)["results"]:
-            times[label(res["command"])].append(res["times"][0])
-cells = []
-for col in times:
-    ratios = [t / f for t, f in zip(col, times[0])]
-    med = statistics.median(col) * 1000
-    cells.append(f"{med:.0f} ms" if col is times[0] else
-                 f"{med:.0f} ms ({statistics.median(ratios):.2f}x)")
-print(f"| {name} | {matches} | " + " | ".join(cells) + " |")
+            times[res["command"]].append(res["times"][0])
+base = times[cmds[0]]
+cells = [f"{statistics.median(base) * 1000:.0f} ms"]
+for c in cmds[1:]:
+    ratio = statistics.median(t / b for t, b in zip(times[c], base))
+    cells.append(f"{statistics.median(times[c]) * 1000:.0f} ms ({ratio:.2f}x)")
+print(f"| {title} | " + " | ".join(cells) + " |")
 EOF
+}
+
+walk() {
+    echo "## Walk: median of $rounds paired rounds, warm cache"
+    echo
+    echo "| tree | matches | $(printf '%s | ' "${labels[@]}" | sed 's/ $//')"
+    echo "|---|---:|$(printf -- '---:|%.0s' "${labels[@]}")"
+    local name dir label cmds
+    for name in "${names[@]}"; do
+        dir=$trees/$name
+        cmds=()
+        for label in "${labels[@]}"; do
+            cmds+=("$(command_for "$label" "$dir")")
+        done
+        rounds_row "$name | $(check_counts "$dir")" "${cmds[@]}"
     done
     echo
-    echo "Times are medians; the ratio in brackets is the median of the per-round ratios to the floor."
+    echo "Times are medians; in brackets, the median of the per-round ratios to the floor."
     echo
 }
 
@@ -148,26 +185,65 @@ peak_kb() {  # command words...: the largest peak resident set of three runs, in
     echo "$best"
 }
 
+mb() {
+    awk -v kb="$1" 'BEGIN {printf "%.1f MB", kb * 1024 / 1e6}'
+}
+
 memory() {
-    echo "## Peak memory (maximum resident set, /usr/bin/time -v, largest of three runs)"
+    local with_window=0 name label row
+    [ -x "$window_walk" ] && with_window=1
+    echo "## Peak memory: maximum resident set (/usr/bin/time -v), largest of three runs"
     echo
-    echo "| tree | $(printf '%s | ' "${labels[@]}")"
-    echo "|---|$(printf -- '---:|%.0s' "${labels[@]}")"
-    local name label kb row
+    echo "| tree | $(printf '%s | ' "${labels[@]}" | sed 's/ $//')$([ $with_window = 0 ] || echo ' window |')"
+    echo "|---|$(printf -- '---:|%.0s' "${labels[@]}")$([ $with_window = 0 ] || printf -- '---:|')"
     for name in "${names[@]}"; do
         row="| $name |"
         for label in "${labels[@]}"; do
-            kb=$(eval "peak_kb $(command_for "$label" "$trees/$name")")
-            row+=" $(awk -v kb="$kb" 'BEGIN {printf "%.1f MB", kb * 1024 / 1e6}') |"
+            row+=" $(mb "$(eval "peak_kb $(command_for "$label" "$trees/$name")")") |"
         done
+        if [ $with_window = 1 ]; then
+            row+=" $(mb "$(peak_kb "$window_walk" --window-only --runs 1 "$trees/$name")") |"
+        fi
         echo "$row"
     done
+    echo
+    if [ $with_window = 1 ]; then
+        echo "The window: one processing run of the tree ($QT_QPA_PLATFORM)."
+        echo
+    fi
+}
+
+window() {
+    [ -x "$window_walk" ] || { echo "compare.sh: no $window_walk; build with the window" >&2; return; }
+    echo "## The window during a processing run ($QT_QPA_PLATFORM), $rounds runs"
+    echo
+    local name
+    for name in "${names[@]}"; do
+        echo "### $name"
+        echo
+        "$window_walk" --runs "$rounds" "$trees/$name" 2>/dev/null | sed 's/^/    /'
+        echo
+    done
+}
+
+startup() {
+    local ws=$build/bench/window_startup mw=$build/bench/minimal_window
+    if [ ! -x "$ws" ] || [ ! -x "$mw" ]; then
+        echo "compare.sh: no window start-up programs" >&2
+        return
+    fi
+    echo "## Start-up to the first paint ($QT_QPA_PLATFORM), median of $rounds paired rounds"
+    echo
+    echo "| | empty Qt window | Vantor's window |"
+    echo "|---|---:|---:|"
+    rounds_row "start-up" "$mw" "$ws"
     echo
 }
 
 machine
-case $section in
-    walk) walk ;;
-    memory) memory ;;
-    all) walk; memory ;;
-esac
+for s in "${sections[@]}"; do
+    case $s in
+        window | startup | memory) [ -n "${QT_QPA_PLATFORM:-}" ] || window_env ;;
+    esac
+    "$s"
+done

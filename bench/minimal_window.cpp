@@ -1,0 +1,18 @@
+// The reference for the window's start-up: a Qt Widgets program that shows one empty window of
+// the same size and ends once it is painted.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+#include "bench/first_paint.h"
+
+int main(int argc, char** argv) {
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication app(qtArgc, argv);
+    QWidget window;
+    window.resize(1607, 750);
+    vantor::bench::quitAtFirstPaint(window);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,242 @@
+// The window during a processing run: how long an event may wait while the walk runs, and the
+// walk's time against the same run behind vantor-liste's console window, in one process.
+//
+//     window_walk [--runs N] [--window-only] [--event-interval MS] DIR
+//
+// The window is the program's own, opened on DIR through its settings file, with the mask
+// list *.mkv; "Traiter" is clicked as a user would. A timer of 1 ms stands for the user's input:
+// the longest time between two of its ticks while the walk runs is the longest that an event
+// waited. The walk is timed from the mask label's "*.MKV" to the read-back of the scan list that
+// follows it, in both windows; the run's two pauses of a second lie outside. --window-only runs
+// the window alone, for its peak memory. --event-interval lets the window handle its events at
+// most every MS milliseconds in place of its own pace: a what-if for tuning, not the program.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/console_window.h"
+#include "engine/engine.h"
+#include "platform/locale.h"
+#include "settings/settings.h"
+#include "ui/tform1.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// When the walk of a run starts and ends, as either window sees it.
+struct WalkClock {
+    Clock::time_point start{}, end{};
+    bool walking = false;
+    void maskLabel(const std::string& text) {
+        if (!text.empty() && text[0] == '*' && !walking && start == Clock::time_point{}) {
+            start = Clock::now();
+            walking = true;
+        }
+    }
+    void scanReadBack() {
+        if (walking) {
+            end = Clock::now();
+            walking = false;
+        }
+    }
+    double walkMs() const { return ms(end - start); }
+};
+
+class BenchForm : public vantor::ui::TForm1 {
+  public:
+    using TForm1::TForm1;
+    mutable WalkClock clock;
+    std::vector<std::string> messages;
+    std::chrono::milliseconds eventInterval{0};
+
+    void processEvents() override {
+        if (eventInterval.count() == 0)
+            return TForm1::processEvents();
+        const Clock::time_point now = Clock::now();
+        if (now - lastEvents_ < eventInterval)
+            return;
+        QCoreApplication::processEvents();
+        lastEvents_ = Clock::now();
+    }
+
+    void setMaskLabelText(const std::string& text) override {
+        TForm1::setMaskLabelText(text);
+        clock.maskLabel(text);
+    }
+    std::vector<std::string> scanLines() const override {
+        clock.scanReadBack();
+        return TForm1::scanLines();
+    }
+    // The summary box would wait for a click; the run is over by then.
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+
+  private:
+    Clock::time_point lastEvents_{};
+};
+
+class BenchConsole : public vantor::cli::ConsoleWindow {
+  public:
+    using ConsoleWindow::ConsoleWindow;
+    mutable WalkClock clock;
+
+    void setMaskLabelText(const std::string& text) override { clock.maskLabel(text); }
+    std::vector<std::string> scanLines() const override {
+        clock.scanReadBack();
+        return ConsoleWindow::scanLines();
+    }
+    void showMessage(const std::string&) override {}
+};
+
+struct WindowRun {
+    double walkMs = 0;
+    double maxGapMs = 0;
+    int gapsOver16 = 0;
+    std::size_t lines = 0;
+};
+
+WindowRun runWindow(const QString& dir, const QString& programDir, int eventIntervalMs) {
+    // The settings file points the navigator at DIR, as a previous session would have left it.
+    const vantor::SettingsPaths paths =
+        vantor::settingsPathsFor((programDir + "/vantor").toStdString());
+    {
+        QFile ini(QString::fromStdString(paths.iniFile));
+        ini.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        ini.write("[GENERAL]\n_rep_crt=" + dir.toUtf8() + "\n");
+    }
+    BenchForm form(vantor::ui::StartupEnvironment{paths, QGuiApplication::primaryScreen()->size(),
+                                                  programDir + "/vantor"});
+    form.eventInterval = std::chrono::milliseconds(eventIntervalMs);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::fputs("window_walk: the window was never exposed\n", stderr);
+    form.findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(QStringLiteral("*.mkv"));
+
+    WindowRun r;
+    Clock::time_point last{};
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!form.clock.walking)
+            return;
+        const Clock::time_point now = Clock::now();
+        const double gap = ms(now - std::max(last, form.clock.start));
+        r.maxGapMs = std::max(r.maxGapMs, gap);
+        r.gapsOver16 += gap > 16.0;
+        last = now;
+    });
+    ticks.start(1);
+    QTest::mouseClick(form.findChild<QToolButton*>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+    ticks.stop();
+    // The wait from the last tick to the walk's end counts too.
+    const double tail = ms(form.clock.end - std::max(last, form.clock.start));
+    r.maxGapMs = std::max(r.maxGapMs, tail);
+    r.gapsOver16 += tail > 16.0;
+    r.walkMs = form.clock.walkMs();
+    r.lines = form.sheetLines().size();
+    return r;
+}
+
+struct ConsoleRun {
+    double walkMs = 0;
+    std::size_t lines = 0;
+};
+
+ConsoleRun runConsole(const std::string& dir) {
+    BenchConsole window(vantor::ScanOptions{}, false);
+    vantor::EngineConfig config;
+    config.decimalSeparator = vantor::platform::decimalSeparator();
+    vantor::Engine engine(window, config);
+    window.attach(engine.state());
+    window.setMaskList("*.mkv");
+    window.setDirectory(dir);
+    engine.SpeedButton1Click();
+    return ConsoleRun{window.clock.walkMs(), window.sheetLines().size()};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    int runs = 11;
+    bool windowOnly = false;
+    int eventIntervalMs = 0;
+    QString dir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--event-interval") == 0 && i + 1 < argc)
+            eventIntervalMs = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--window-only") == 0)
+            windowOnly = true;
+        else
+            dir = QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
+    }
+    if (dir.isEmpty()) {
+        std::fputs("usage: window_walk [--runs N] [--window-only] [--event-interval MS] DIR\n",
+                   stderr);
+        return 2;
+    }
+    QTemporaryDir programDir;
+    if (!programDir.isValid())
+        return 1;
+
+    std::vector<double> windowMs, consoleMs, ratios, gaps;
+    int over16 = 0;
+    std::size_t windowLines = 0, consoleLines = 0;
+    for (int i = 0; i < runs; ++i) {
+        // Each pair in the other order from the last, so that neither always runs second.
+        ConsoleRun c;
+        if (!windowOnly && i % 2 == 1)
+            c = runConsole(dir.toStdString());
+        const WindowRun w = runWindow(dir, programDir.path(), eventIntervalMs);
+        if (!windowOnly && i % 2 == 0)
+            c = runConsole(dir.toStdString());
+        windowMs.push_back(w.walkMs);
+        gaps.push_back(w.maxGapMs);
+        over16 += w.gapsOver16;
+        windowLines = w.lines;
+        if (!windowOnly) {
+            consoleMs.push_back(c.walkMs);
+            ratios.push_back(w.walkMs / c.walkMs);
+            consoleLines = c.lines;
+        }
+    }
+    std::printf("runs %d, lines listed: window %zu", runs, windowLines);
+    if (!windowOnly)
+        std::printf(", console %zu", consoleLines);
+    std::printf("\nwindow walk: median %.0f ms\n", median(windowMs));
+    std::printf(
+        "longest wait of an event: %.1f ms (median over runs %.1f ms), waits over 16 ms: "
+        "%d\n",
+        *std::max_element(gaps.begin(), gaps.end()), median(gaps), over16);
+    if (!windowOnly)
+        std::printf("console walk: median %.0f ms; window / console: median %.2fx\n",
+                    median(consoleMs), median(ratios));
+    return 0;
+}
