@@ -40,7 +40,12 @@ void checkValue(const std::string& v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // RAM-backed where the system has it: every input is written and rewritten.
+    // run.sh gives a folder that it removes afterwards; else one of our own, in RAM where the
+    // system has it, since every input is written and rewritten.
+    if (const char* given = std::getenv("VANTOR_FUZZ_DIR")) {
+        gFile = std::string(given) + "/p.ini";
+        return 0;
+    }
     std::string dir = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     dir += "/vantor-fuzz-XXXXXX";
     if (mkdtemp(dir.data()) == nullptr)

@@ -21,6 +21,12 @@ cmake --build "$build" --target fuzz
 
 echo "==> Fuzzing ${targets[*]} for ${seconds}s each"
 mkdir -p "$build/crashes" "$build/logs"
+# Scratch files of the targets, in RAM where there is some.
+shm=/dev/shm
+[ -w "$shm" ] || shm=${TMPDIR:-/tmp}
+VANTOR_FUZZ_DIR=$(mktemp -d "$shm/vantor-fuzz.XXXXXX")
+export VANTOR_FUZZ_DIR
+trap 'rm -rf "$VANTOR_FUZZ_DIR"' EXIT
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$build/corpus/$t"
