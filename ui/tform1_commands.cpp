@@ -131,12 +131,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         }
-        case QEvent::KeyRelease:
-            if (watched == FileEdit) {
-                auto* key = static_cast<QKeyEvent*>(event);
+        case QEvent::KeyRelease: {
+            // A held key's repeats come as press and release pairs; only the last release is
+            // the key coming up.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == FileEdit && !key->isAutoRepeat())
                 FileEditKeyUp(key->key(), key->modifiers());
-            }
             break;
+        }
         case QEvent::MouseButtonRelease:
             if (watched == Memo3->viewport() &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

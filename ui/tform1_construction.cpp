@@ -536,12 +536,15 @@ void setText(QWidget* w, Kind kind, const Control& c) {
 
 }  // namespace
 
-QFont windowFont() {
+QFont windowFont(int pixelSize, bool bold) {
     QFont f;
     f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
                    QStringLiteral("DejaVu Sans")});
     f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(11);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    // Set at every size, so that a control's own font does not take the window's stretch.
+    f.setStretch(pixelSize == 11 ? 95 : QFont::Unstretched);
     return f;
 }
 
@@ -574,18 +577,16 @@ void TForm1::createControls() {
         QWidget* w = createWidget(c.kind, parent);
         w->setObjectName(QString::fromLatin1(c.name));
         w->setGeometry(c.at.left, c.at.top, c.at.width, c.at.height);
-        if (c.fontPx || c.bold) {
-            QFont f = font();
-            if (c.fontPx)
-                f.setPixelSize(c.fontPx);
-            f.setBold(c.bold);
-            w->setFont(f);
-        }
+        if (c.fontPx || c.bold)
+            w->setFont(windowFont(c.fontPx ? c.fontPx : 11, c.bold));
         setColours(w, c.colour, c.background);
         setText(w, c.kind, c);
         if (c.hint)
             w->setToolTip(QString::fromUtf8(c.hint));
-        if (c.itemHeight) {
+        if (c.itemHeight && c.kind == Kind::DirectoryList) {
+            // Its own delegate draws the chain as a tree; it also keeps to whole items.
+            static_cast<DirectoryListBox*>(w)->setItemHeight(c.itemHeight);
+        } else if (c.itemHeight) {
             auto* list = static_cast<QListView*>(w);
             list->setItemDelegate(new ItemHeightDelegate(c.itemHeight, list));
         }
@@ -675,7 +676,9 @@ void TForm1::createControls() {
         help.append(QString::fromUtf8(line));
     Memo3->setPlainText(help.join(u'\n'));
     Memo3->setTabChangesFocus(false);  // Tab types a tab into the help memo
-    Panel3->raise();                   // above Memo2 and Memo3 once shown
+    Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // it has no scroll bars
+    Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Panel3->raise();  // above Memo2 and Memo3 once shown
 
     // The links of the navigator that exist in the design.
     DriveComboBox1->setDirectoryList(DirectoryListBox1);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <string>
 #include <utility>
@@ -68,7 +69,8 @@ void TForm1::FormCreate() {
     lit_parametres(*this, rep_crt_, environment_.paths);
     InitialiserExplorateur();
     DirectoryListBox1->setDirectory(QString::fromStdString(rep_crt_));
-    qApp->installEventFilter(this);  // Button1 is the default button from now on
+    Button1->setDefault(true);       // drawn as the default button
+    qApp->installEventFilter(this);  // and Enter clicks it from now on
     engine_.state().compteur_liste = 0;
     Memo1->setFont(courierFont());
     Memo1->clear();

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
 
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
@@ -18,16 +21,28 @@ constexpr int kPathRole = Qt::UserRole;
 constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kIndent = 10;
 
-// Indents each entry by its depth, so the chain reads as a tree.
+// Indents each entry by its depth, so the chain reads as a tree, and gives it the list's item
+// height.
 class IndentDelegate : public QStyledItemDelegate {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit IndentDelegate(DirectoryListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += kIndent * index.data(kLevelRole).toInt();
+        if (list_->itemHeight() > 0)
+            size.setHeight(list_->itemHeight());
+        return size;
+    }
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         option->rect.adjust(kIndent * index.data(kLevelRole).toInt(), 0, 0, 0);
     }
+
+  private:
+    const DirectoryListBox* list_;
 };
 
 }  // namespace
@@ -35,6 +50,8 @@ class IndentDelegate : public QStyledItemDelegate {
 DirectoryListBox::DirectoryListBox(QWidget* parent)
     : QListWidget(parent), directory_(QDir::currentPath()) {
     setItemDelegate(new IndentDelegate(this));
+    setBackgroundRole(QPalette::Base);  // also under the entries, where whole items end
+    setAutoFillBackground(true);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     connect(this, &QListWidget::itemDoubleClicked, this,
@@ -149,6 +166,29 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
 void DirectoryListBox::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved();
     QListWidget::mouseMoveEvent(event);
+}
+
+void DirectoryListBox::setItemHeight(int height) {
+    itemHeight_ = std::max(0, height);
+    // Without a horizontal scroll bar the room for the entries is the frame's whole inside.
+    setHorizontalScrollBarPolicy(itemHeight_ > 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setUniformItemSizes(itemHeight_ > 0);
+    doItemsLayout();
+    fitWholeItems();
+}
+
+void DirectoryListBox::resizeEvent(QResizeEvent* event) {
+    QListWidget::resizeEvent(event);
+    fitWholeItems();
+}
+
+// The entries keep a height that holds whole items only; the band left below the last of them
+// shows the list's own background.
+void DirectoryListBox::fitWholeItems() {
+    const int room = contentsRect().height();
+    const int spare = itemHeight_ > 0 && room > itemHeight_ ? room % itemHeight_ : 0;
+    if (viewportMargins().bottom() != spare)
+        setViewportMargins(0, 0, 0, spare);
 }
 
 }  // namespace vantor::ui

@@ -10,8 +10,9 @@ class DriveComboBox;
 class FileListBox;
 
 // The directory list: the chain of directories from the root down to the current directory,
-// then the current directory's subdirectories (hidden ones left out). A double click opens an
-// entry; Enter is left to the window.
+// then the current directory's subdirectories (hidden ones left out), each indented by its depth.
+// A double click opens an entry; Enter is left to the window. With an item height set, it shows
+// whole items only, at any size.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT
 
@@ -40,6 +41,10 @@ class DirectoryListBox : public QListWidget {
     // Path of the directory an entry stands for.
     static QString entryPath(const QListWidgetItem* item);
 
+    // Every entry this many pixels high, and no entry cut at the bottom; 0: the style's height.
+    void setItemHeight(int height);
+    int itemHeight() const { return itemHeight_; }
+
   signals:
     void changed();
     // Every key press, the modifier keys' own presses and their repeats included; a modifier
@@ -50,6 +55,7 @@ class DirectoryListBox : public QListWidget {
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     friend class FileListBox;
@@ -58,10 +64,12 @@ class DirectoryListBox : public QListWidget {
     void open(const QString& dir);
     void fill();
     void announce();
+    void fitWholeItems();
 
     QString directory_;  // "/" separated
     QPointer<FileListBox> fileList_;
     QPointer<DriveComboBox> driveBox_;
+    int itemHeight_ = 0;
 };
 
 }  // namespace vantor::ui

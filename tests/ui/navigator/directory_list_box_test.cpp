@@ -10,6 +10,7 @@
 using vantor::test::TempDir;
 using vantor::ui::DirectoryListBox;
 using vantor::ui::FileListBox;
+using vantor::ui::test::leftmostInk;
 using vantor::ui::test::qPath;
 using vantor::ui::test::texts;
 using vantor::ui::test::under;
@@ -88,6 +89,26 @@ class DirectoryListBoxTest : public QObject {
         QCOMPARE(texts(*list_), expected);
         QCOMPARE(list_->currentItem()->text(), u"a"_qs);
         QCOMPARE(DirectoryListBox::entryPath(list_->currentItem()), root_ + u"/a"_qs);
+    }
+
+    // With the window's item height, each entry keeps it and is still drawn one step further
+    // in for each level of the chain; the subdirectories share the step below the current one.
+    void entriesIndentedByDepthAtTheirItemHeight() {
+        list_->setItemHeight(16);
+        list_->show();
+        const int chain = list_->row(list_->currentItem()) + 1;
+        QList<int> left;
+        for (int i = 0; i < list_->count(); ++i) {
+            QCOMPARE(list_->visualItemRect(list_->item(i)).height(), 16);
+            left.append(leftmostInk(*list_, list_->item(i)));
+        }
+        for (int i = 1; i < list_->count(); ++i) {
+            if (i < chain + 1) {
+                QVERIFY2(left[i] > left[i - 1], qPrintable(list_->item(i)->text()));
+            } else {
+                QCOMPARE(left[i], left[chain]);
+            }
+        }
     }
 
     void onlyADoubleClickOpens_data() {

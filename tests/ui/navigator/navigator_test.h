@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QListWidget>
 #include <QObject>
 #include <QString>
@@ -35,6 +36,22 @@ inline QStringList texts(const QListWidget& list) {
     for (int i = 0; i < list.count(); ++i)
         out.append(list.item(i)->text());
     return out;
+}
+
+// The first column, from the left of the list's viewport, where an item's row is drawn in other
+// than the list's background: where its icon or its highlight begins. -1 for an empty row.
+inline int leftmostInk(const QListWidget& list, const QListWidgetItem* item) {
+    const QImage shot = list.viewport()->grab().toImage();
+    const QColor background = list.viewport()->palette().color(QPalette::Base);
+    const QRect row = list.visualItemRect(item);
+    const double scale = double(shot.width()) / list.viewport()->width();
+    for (int x = 0; x < row.right(); ++x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (shot.pixelColor(int(x * scale), int(y * scale)) != background)
+                return x;
+        }
+    }
+    return -1;
 }
 
 }  // namespace vantor::ui::test

@@ -5,9 +5,14 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 
+#include <cstdlib>
+
 #include "platform/locale.h"
+#include "tests/ui/navigator/navigator_test.h"
 #include "ui/centring.h"
 #include "ui/message_boxes.h"
 #include "ui/navigator/directory_list_box.h"
@@ -31,6 +36,9 @@ class StartupTest : public QObject {
     void centring();
     void edit1ReadsTenAtEveryStart();
     void controlsOfTheDesign();
+    void captionsKeepTheDesignWidths();
+    void directoryListShowsWholeItems_data();
+    void directoryListShowsWholeItems();
     void traiterPutsTheTreeOnTheClipboard();
     void conversionErrorBox();
     void titlesAndErrorTexts();
@@ -91,6 +99,7 @@ void StartupTest::firstStartWithoutSettings() {
              QString("9 # E # :\\ # _vidéo récup # nom_fichier6 # .ext # 438 Mo # "
                      "LIEN_HYPERTEXTE = (B9&C9&D9&\"\\\"&E9&D9)"));
     QCOMPARE(QApplication::focusWidget(), control<QWidget>(*w, "DirectoryListBox1"));
+    QVERIFY(control<QPushButton>(*w, "Button1")->isDefault());
     QVERIFY(boxes.boxes.isEmpty());
     QVERIFY(!QFileInfo::exists(QString::fromStdString(folder.iniFile())));
 }
@@ -242,6 +251,66 @@ void StartupTest::controlsOfTheDesign() {
     QTest::keyClick(helpMemo, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), helpMemo);
     QVERIFY(helpMemo->toPlainText().contains(u'\t'));
+}
+
+// The window's font keeps the widths the design was laid out with: the size limit's caption fits
+// its check box whole, and the labels size themselves close to their design sizes.
+void StartupTest::captionsKeepTheDesignWidths() {
+    ProgramFolder folder;
+    auto w = openWindow(folder.paths());
+    auto* limit = control<QCheckBox>(*w, "CheckBox_taille_limite_inf");
+    QStyleOptionButton option;
+    option.initFrom(limit);
+    option.text = limit->text();
+    const QRect room = limit->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, limit);
+    const int caption = limit->fontMetrics().horizontalAdvance(limit->text().trimmed());
+    QVERIFY2(caption <= room.width(),
+             qPrintable(QString("caption %1 px, room %2 px").arg(caption).arg(room.width())));
+
+    const struct {
+        const char* name;
+        int width;
+    } labels[] = {
+        {"Label11", 83},  {"Label4", 98},  {"Label3", 111}, {"Label7", 37},  {"Label15", 343},
+        {"Label14", 286}, {"Label10", 15}, {"Label5", 85},  {"Label12", 83},
+    };
+    for (const auto& l : labels) {
+        const int width = control<QLabel>(*w, l.name)->width();
+        QVERIFY2(std::abs(width - l.width) <= l.width * 3 / 100 + 1,
+                 qPrintable(QString("%1: %2 px for %3").arg(l.name).arg(width).arg(l.width)));
+    }
+}
+
+void StartupTest::directoryListShowsWholeItems_data() {
+    QTest::addColumn<int>("grow");  // pixels added to the window's height
+    QTest::newRow("design size") << 0;
+    QTest::newRow("taller by 50") << 50;
+    QTest::newRow("taller by 7") << 7;
+    QTest::newRow("shorter by 13") << -13;
+    QTest::newRow("shorter by 300") << -300;
+}
+
+// Anchored at the bottom, the directory list follows the window's height and still shows no
+// entry cut in part; its entries keep the design's 16 pixels.
+void StartupTest::directoryListShowsWholeItems() {
+    QFETCH(int, grow);
+    ProgramFolder folder;
+    for (int i = 10; i < 70; ++i)
+        folder.root.dir("prog/d" + std::to_string(i));
+    auto w = openWindow(folder.paths());
+    w->resize(w->width(), w->height() + grow);
+    auto* list = control<ui::DirectoryListBox>(*w, "DirectoryListBox1");
+    QCOMPARE(list->geometry(), QRect(4, 192, 221, 548 + grow));
+    const int shown = list->viewport()->height();
+    QCOMPARE(shown % 16, 0);
+    QVERIFY(list->contentsRect().height() - shown < 16);
+    QListWidgetItem* last = list->itemAt(20, shown - 1);
+    QVERIFY(last);
+    QCOMPARE(list->visualItemRect(last).height(), 16);
+    QCOMPARE(list->visualItemRect(last).bottom(), shown - 1);
+    // The chain is still drawn as a tree: the current directory further in than the root.
+    QVERIFY(ui::test::leftmostInk(*list, list->currentItem()) >
+            ui::test::leftmostInk(*list, list->item(0)));
 }
 
 void StartupTest::traiterPutsTheTreeOnTheClipboard() {
