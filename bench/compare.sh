@@ -194,8 +194,9 @@ memory() {
     [ -x "$window_walk" ] && with_window=1
     echo "## Peak memory: maximum resident set (/usr/bin/time -v), largest of three runs"
     echo
-    echo "| tree | $(printf '%s | ' "${labels[@]}" | sed 's/ $//')$([ $with_window = 0 ] || echo ' window |')"
-    echo "|---|$(printf -- '---:|%.0s' "${labels[@]}")$([ $with_window = 0 ] || printf -- '---:|')"
+    echo "| tree | $(printf '%s | ' "${labels[@]}" | sed 's/ $//')$([ $with_window = 0 ] ||
+        echo ' window | window opened, no run |')"
+    echo "|---|$(printf -- '---:|%.0s' "${labels[@]}")$([ $with_window = 0 ] || printf -- '---:|---:|')"
     for name in "${names[@]}"; do
         row="| $name |"
         for label in "${labels[@]}"; do
@@ -203,12 +204,14 @@ memory() {
         done
         if [ $with_window = 1 ]; then
             row+=" $(mb "$(peak_kb "$window_walk" --window-only --runs 1 "$trees/$name")") |"
+            row+=" $(mb "$(peak_kb "$window_walk" --open-only "$trees/$name")") |"
         fi
         echo "$row"
     done
     echo
     if [ $with_window = 1 ]; then
-        echo "The window: one processing run of the tree ($QT_QPA_PLATFORM)."
+        echo "The window: opened on the tree, then one processing run ($QT_QPA_PLATFORM); beside it,"
+        echo "the window opened on the tree with no run, its navigator listing the tree's top."
         echo
     fi
 }

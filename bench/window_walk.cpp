@@ -1,15 +1,17 @@
 // The window during a processing run: how long an event may wait while the walk runs, and the
 // walk's time against the same run behind vantor-liste's console window, in one process.
 //
-//     window_walk [--runs N] [--window-only] [--event-interval MS] DIR
+//     window_walk [--runs N] [--window-only | --open-only] [--event-interval MS] DIR
 //
 // The window is the program's own, opened on DIR through its settings file, with the mask
 // list *.mkv; "Traiter" is clicked as a user would. A timer of 1 ms stands for the user's input:
 // the longest time between two of its ticks while the walk runs is the longest that an event
 // waited. The walk is timed from the mask label's "*.MKV" to the read-back of the scan list that
 // follows it, in both windows; the run's two pauses of a second lie outside. --window-only runs
-// the window alone, for its peak memory. --event-interval lets the window handle its events at
-// most every MS milliseconds in place of its own pace: a what-if for tuning, not the program.
+// the window alone, for its peak memory; --open-only opens it on DIR and runs nothing, for the
+// memory that the navigator takes before any walk. --event-interval lets the window handle its
+// events at most every MS milliseconds in place of its own pace: a what-if for tuning, not the
+// program.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -113,7 +115,8 @@ struct WindowRun {
     std::size_t lines = 0;
 };
 
-WindowRun runWindow(const QString& dir, const QString& programDir, int eventIntervalMs) {
+WindowRun runWindow(const QString& dir, const QString& programDir, int eventIntervalMs,
+                    bool openOnly = false) {
     // The settings file points the navigator at DIR, as a previous session would have left it.
     const vantor::SettingsPaths paths =
         vantor::settingsPathsFor((programDir + "/vantor").toStdString());
@@ -131,6 +134,8 @@ WindowRun runWindow(const QString& dir, const QString& programDir, int eventInte
     form.findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(QStringLiteral("*.mkv"));
 
     WindowRun r;
+    if (openOnly)
+        return r;
     Clock::time_point last{};
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
@@ -185,6 +190,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     int runs = 11;
     bool windowOnly = false;
+    bool openOnly = false;
     int eventIntervalMs = 0;
     QString dir;
     for (int i = 1; i < argc; ++i) {
@@ -194,17 +200,25 @@ int main(int argc, char** argv) {
             eventIntervalMs = std::max(0, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--window-only") == 0)
             windowOnly = true;
+        else if (std::strcmp(argv[i], "--open-only") == 0)
+            openOnly = true;
         else
             dir = QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
     }
     if (dir.isEmpty()) {
-        std::fputs("usage: window_walk [--runs N] [--window-only] [--event-interval MS] DIR\n",
-                   stderr);
+        std::fputs(
+            "usage: window_walk [--runs N] [--window-only | --open-only] [--event-interval MS] "
+            "DIR\n",
+            stderr);
         return 2;
     }
     QTemporaryDir programDir;
     if (!programDir.isValid())
         return 1;
+    if (openOnly) {
+        runWindow(dir, programDir.path(), 0, true);
+        return 0;
+    }
 
     std::vector<double> windowMs, consoleMs, ratios, gaps;
     int over16 = 0;

@@ -132,7 +132,8 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
     e.isLink = false;
     e.sizeKnown = false;
     e.size = 0;
-    struct stat st {};
+    // Not zeroed: this runs for every entry, and only a stat call ever fills it.
+    struct stat st;
     switch (type) {
         case DT_DIR:
             e.isDir = true;
