@@ -46,6 +46,7 @@ class CommandsTest : public QObject {
     void enterElsewhere();
     void escapeOnlyWhenTheWindowHoldsTheFocus();
     void stopOutsideARun();
+    void sheetListHandsTheFocusToTheWindow();
     void optionsRunTheResetWhenTheyChange();
     void presetLists();
     void aideAndAClickInTheMemo();
@@ -209,13 +210,47 @@ void CommandsTest::stopOutsideARun() {
     QVERIFY(state.arret_demande);
     QVERIFY(control<QWidget>(*w_, "Panel3")->isVisible());
 
+    // Until then the Ctrl shortcut, which leaves the flag alone, stops after the first entry.
+    auto* list = control<QWidget>(*w_, "DirectoryListBox1");
+    typeInto(*w_, "FileEdit", "*.*");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Control);
+    QVERIFY(w_->scanLines().size() <= 1);
+    QVERIFY(state.arret_demande);
+
     // The next run clears the flag, lists everything and hides the panel at its end.
+    click(*w_, "SpeedButton_initialisation");
     BoxAnswerer boxes;
     click(*w_, "SpeedButton1");
     QVERIFY(!state.arret_demande);
     QCOMPARE(w_->sheetLines().size(), std::size_t{3});
     QVERIFY(control<QWidget>(*w_, "Panel3")->isHidden());
     QCOMPARE(boxes.boxes.size(), 1);
+
+    // The reset then counts 0 entries beside the size the run listed.
+    const QString total = labelText(*w_, "Label28");
+    QVERIFY2(total.startsWith("3 fichiers  "), qPrintable(total));
+    click(*w_, "SpeedButton_initialisation");
+    QCOMPARE(labelText(*w_, "Label28"), "0" + total.mid(1));
+}
+
+// The run hides the spreadsheet list while it fills it; holding the focus, the list hands it to
+// the window itself, where Esc then sets the stop flag.
+void CommandsTest::sheetListHandsTheFocusToTheWindow() {
+    auto* sheet = control<QPlainTextEdit>(*w_, "Memo2");
+    QTest::mouseClick(sheet->viewport(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), sheet);
+    {
+        BoxAnswerer boxes;
+        click(*w_, "SpeedButton1");
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+    w_->activateWindow();  // as the desktop does once the summary box has gone
+    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w_.get());
+    QTest::keyClick(w_.get(), Qt::Key_Escape);
+    QVERIFY(w_->engine().state().arret_demande);
 }
 
 void CommandsTest::optionsRunTheResetWhenTheyChange() {
@@ -277,12 +312,23 @@ void CommandsTest::presetLists() {
         QCOMPARE(edit2->text(),
                  QString("BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe"));
     }
-    BoxAnswerer boxes({"&Oui"});
+    BoxAnswerer boxes({"&Oui", "&Non"});
     clickItem(*w_, "RadioGroup1_item1");
     QCOMPARE(edit2->text(), QString("xls,xlsx,doc,docx"));
     QCOMPARE(w_->options().excludedExtensionsText(), std::string("xls,xlsx,doc,docx"));
     QVERIFY(!w_->scanLines().empty());  // no reset
     QVERIFY(control<QCheckBox>(*w_, "CheckBox_extension_exclue")->isChecked());
+
+    // By keyboard too: an arrow key moves the selection, and the box asks.
+    w_->activateWindow();  // as the desktop does once the box has gone
+    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    auto* item1 = control<QRadioButton>(*w_, "RadioGroup1_item1");
+    item1->setFocus();
+    QTest::keyClick(item1, Qt::Key_Up);
+    QCOMPARE(control<ui::RadioGroup>(*w_, "RadioGroup1")->itemIndex(), 0);
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes[1].text, " récupérer la liste suivante ?\n\n" + before);
+    QCOMPARE(edit2->text(), QString("xls,xlsx,doc,docx"));
 }
 
 void CommandsTest::aideAndAClickInTheMemo() {
@@ -321,6 +367,17 @@ void CommandsTest::ctrlShortcutWalksTheDirectory() {
     // A key without Ctrl walks nothing.
     QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(w_->scanLines().size(), std::size_t{3});
+
+    // A size limit that is no whole number ends the walk in the error box, and the window goes on.
+    typeInto(*w_, "Edit1", "1 0");
+    list->setFocus();
+    BoxAnswerer boxes;
+    QTest::keyClick(list, Qt::Key_Control);
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, QString("errorBox"));
+    QCOMPARE(boxes.boxes[0].text, QString("'1 0' n'est pas une valeur entière correcte."));
+    QCOMPARE(w_->scanLines().size(), std::size_t{3});
+    QVERIFY(w_->processedDirs().empty());
 }
 
 void CommandsTest::bureau() {

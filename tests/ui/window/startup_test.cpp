@@ -365,6 +365,11 @@ void StartupTest::conversionErrorBox() {
     QCOMPARE(control<QPlainTextEdit>(*w, "Memo1")->toPlainText(), QString());
     QCOMPARE(control<QListWidget>(*w, "ListBox1")->count(), 1);  // the run recorded it
     QCOMPARE(folder.settingsText(), settings);                   // and wrote nothing
+    // The run left off where it failed: the directory counts as done.
+    click(*w, "SpeedButton1");
+    QCOMPARE(boxes.boxes.size(), 2);
+    QVERIFY2(boxes.boxes[1].text.contains("a déjà été traité"), qPrintable(boxes.boxes[1].text));
+    QCOMPARE(control<QListWidget>(*w, "ListBox1")->count(), 1);
 }
 
 void StartupTest::titlesAndErrorTexts() {
