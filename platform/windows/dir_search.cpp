@@ -31,14 +31,14 @@ void narrow(const wchar_t* w, std::string& out) {
     WideCharToMultiByte(CP_UTF8, 0, w, len, out.data(), n, nullptr, nullptr);
 }
 
-// Paths beyond MAX_PATH need the extended-length form. That form is taken as it stands, with no
-// "/" turned into "\\" and no "." or ".." resolved, so the path is made full first.
-std::wstring extended(const std::wstring& path) {
-    if (path.size() < 240 || path.rfind(L"\\\\?\\", 0) == 0)
+// The extended-length form takes a path as it stands, with no "/" turned into "\\" and no "." or
+// ".." resolved, so the path is made full first.
+std::wstring longForm(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0)
         return path;
     std::wstring full(GetFullPathNameW(path.c_str(), 0, nullptr, nullptr), L'\0');
-    const DWORD n = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(),
-                                     nullptr);
+    const DWORD n =
+        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (n == 0 || n >= full.size())
         return path;
     full.resize(n);
@@ -49,14 +49,21 @@ std::wstring extended(const std::wstring& path) {
     return full;
 }
 
+// Paths beyond MAX_PATH need the extended-length form.
+std::wstring extended(const std::wstring& path) {
+    return path.size() < 240 ? path : longForm(path);
+}
+
 struct Level {
     HANDLE find = INVALID_HANDLE_VALUE;
     WIN32_FIND_DATAW data{};
-    bool pending = true;  // FindFirstFileW's entry not yet handed out
-    std::wstring path;    // without a trailing backslash
+    bool pending = true;    // FindFirstFileW's entry not yet handed out
+    std::wstring path;      // without a trailing backslash
+    std::wstring longPath;  // `path` in the \\?\ form with a trailing backslash, made when needed
     std::string name;
     bool isDir = false;
     bool isLink = false;
+    bool sizeKnown = false;
     std::uint64_t size = 0;
 };
 
@@ -140,9 +147,9 @@ bool DirSearch::next() {
         const DWORD attrs = l.data.dwFileAttributes;
         l.isDir = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
         l.isLink = (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-        l.size = l.isDir ? 0
-                         : (static_cast<std::uint64_t>(l.data.nFileSizeHigh) << 32) |
-                               l.data.nFileSizeLow;
+        l.size = 0;
+        // A link's target is looked up now; a file's size only when asked.
+        l.sizeKnown = l.isDir || l.isLink;
         if (l.isLink && !resolveTarget(l.path + L"\\" + l.data.cFileName, l.isDir, l.size))
             continue;
         narrow(l.data.cFileName, l.name);
@@ -159,8 +166,25 @@ bool DirSearch::isDirectory() const {
 bool DirSearch::isLink() const {
     return impl_->levels.back().isLink;
 }
+// Asked afresh rather than taken from the search's record, which still lists an entry deleted
+// since the directory was read.
 std::optional<std::uint64_t> DirSearch::size() {
-    return impl_->levels.back().size;
+    Level& l = impl_->levels.back();
+    if (!l.sizeKnown) {
+        WIN32_FILE_ATTRIBUTE_DATA a{};
+        // In the \\?\ form, which keeps a name's trailing dot or blank, and from the folder with
+        // its backslash, so that a drive's root does not stand for the drive's current folder.
+        if (l.longPath.empty())
+            l.longPath = longForm(l.path + L"\\");
+        if (l.longPath.back() != L'\\')
+            l.longPath += L'\\';
+        if (!GetFileAttributesExW((l.longPath + l.data.cFileName).c_str(), GetFileExInfoStandard,
+                                  &a))
+            return std::nullopt;
+        l.size = (static_cast<std::uint64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+        l.sizeKnown = true;
+    }
+    return l.size;
 }
 
 }  // namespace vantor::platform

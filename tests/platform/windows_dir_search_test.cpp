@@ -70,6 +70,8 @@ TEST(WindowsDirSearch, KindsAndFullSizes) {
 TEST(WindowsDirSearch, LongPathsBeyondMaxPath) {
     test::TempDir tmp;
     const std::string segment(40, 'd');
+    // Removed through the \\?\ form, after every search below has closed its levels.
+    const test::OwnFolder chain(wide(tmp.str()) + L"\\" + wide(segment));
     std::wstring path = wide(tmp.str());
     const int depth = 20;
     for (int i = 0; i < depth; ++i) {
@@ -101,7 +103,6 @@ TEST(WindowsDirSearch, LongPathsBeyondMaxPath) {
             EXPECT_EQ(readAll(direct).count("bottom.mkv"), 1u) << p;
         }
     }
-    test::removeTree(wide(tmp.str()) + L"\\" + wide(segment));
 }
 
 TEST(WindowsDirSearch, ReparsePointsAreMarkedAsLinks) {
@@ -114,6 +115,73 @@ TEST(WindowsDirSearch, ReparsePointsAreMarkedAsLinks) {
     DirSearch s;
     ASSERT_TRUE(s.open(tmp.str()));
     EXPECT_EQ(readAll(s).at("link"), (Seen{true, true, 0}));
+}
+
+// The size is the entry's own when asked, not the one that came with its name when the
+// directory was read: an entry deleted since then has none.
+TEST(WindowsDirSearch, SizeIsLookedUpWhenAsked) {
+    test::TempDir tmp;
+    // Removed through the \\?\ form: std::filesystem::remove_all never gets rid of "x." and
+    // tries again for ever.
+    const test::OwnFolder folder(wide(tmp.str()) + L"\\sizes");
+    ASSERT_TRUE(folder.made());
+    const std::wstring& root = folder.path();
+    struct Case {
+        const char* name;
+        bool remove;  // else grown to 5 GB
+        std::optional<std::uint64_t> size;
+    };
+    const Case cases[] = {
+        {"gone.mkv", true, std::nullopt},
+        {"grown.mkv", false, 5'000'000'000ull},
+        // Names that a path without the \\?\ form would lose their end of.
+        {"trailing dot.", false, 5'000'000'000ull},
+        {"trailing blank ", false, 5'000'000'000ull},
+    };
+    for (const Case& c : cases)
+        test::makeFile(root + L"\\" + wide(c.name), 10);
+
+    DirSearch s;
+    ASSERT_TRUE(s.open(tmp.str() + "\\sizes"));
+    std::map<std::string, std::optional<std::uint64_t>> got, want;
+    while (s.next()) {
+        for (const Case& c : cases) {
+            if (s.name() != c.name)
+                continue;
+            const std::wstring path = test::longForm(root + L"\\" + wide(c.name));
+            if (c.remove)
+                ASSERT_TRUE(DeleteFileW(path.c_str()));
+            else
+                test::makeFile(path, 5'000'000'000ull);
+            got[c.name] = s.size();
+            want[c.name] = c.size;
+        }
+    }
+    EXPECT_EQ(got, want);
+}
+
+// A drive's root, from a current folder elsewhere on that drive: the size is the root's entry's.
+TEST(WindowsDirSearch, SizeInADrivesRoot) {
+    const std::wstring file = L"C:\\vantor-dir-search-root.bin";
+    if (GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "C:\\vantor-dir-search-root.bin already exists";
+    test::makeFile(file, 1234);
+    test::TempDir tmp;
+    wchar_t before[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, before);
+    SetCurrentDirectoryW(wide(tmp.str()).c_str());
+
+    std::optional<std::uint64_t> size;
+    DirSearch s;
+    const bool opened = s.open("C:\\");
+    while (opened && s.next()) {
+        if (s.name() == "vantor-dir-search-root.bin")
+            size = s.size();
+    }
+    SetCurrentDirectoryW(before);
+    DeleteFileW(file.c_str());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(size, 1234u);
 }
 
 TEST(WindowsDirSearch, UnsearchablePaths) {
