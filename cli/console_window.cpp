@@ -1,7 +1,8 @@
 #include "cli/console_window.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "platform/terminal.h"
 
 namespace vantor::cli {
 
@@ -18,21 +19,20 @@ void ConsoleWindow::processEvents() {
 void ConsoleWindow::setProgressText(const std::string& text) {
     if (!showProgress_)
         return;
-    std::fprintf(stderr, "\r\033[Kvantor-liste : %s", text.c_str());
-    std::fflush(stderr);
+    platform::writeErr("\r\033[Kvantor-liste : " + text);
     progressShown_ = true;
 }
 
 void ConsoleWindow::clearProgressLine() {
     if (!progressShown_)
         return;
-    std::fputs("\r\033[K", stderr);
+    platform::writeErr("\r\033[K");
     progressShown_ = false;
 }
 
 void ConsoleWindow::showMessage(const std::string& text) {
     clearProgressLine();
-    std::fprintf(stderr, "%s\n", text.c_str());
+    platform::writeErr(text + "\n");
 }
 
 }  // namespace vantor::cli

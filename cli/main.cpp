@@ -1,6 +1,5 @@
 // vantor-liste: the listing engine without a window, for scripts and servers.
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -24,8 +23,8 @@ extern "C" void onInterrupt(int) {
 // The directory as the window's label would show it: absolute, without a trailing separator
 // except for a root.
 std::string displayPath(const std::filesystem::path& p) {
-    std::filesystem::path abs = std::filesystem::absolute(p).lexically_normal();
-    std::string s = abs.string();
+    const std::u8string abs = std::filesystem::absolute(p).lexically_normal().u8string();
+    std::string s(abs.begin(), abs.end());
     while (s.size() > 1 && (s.back() == '/' || s.back() == '\\') &&
            !(s.size() == 3 && s[1] == ':')) {
         s.pop_back();
@@ -33,30 +32,36 @@ std::string displayPath(const std::filesystem::path& p) {
     return s;
 }
 
+// Arguments are UTF-8; a std::string path would be read in the ANSI code page on Windows.
+std::filesystem::path pathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 int fail(const std::string& message) {
-    std::fprintf(stderr, "vantor-liste : %s\nEssayez « vantor-liste --help ».\n", message.c_str());
+    vantor::platform::writeErr("vantor-liste : " + message +
+                               "\nEssayez « vantor-liste --help ».\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = vantor::platform::arguments(argc, argv);
     vantor::cli::ParseResult parsed = vantor::cli::parse(args);
     if (!parsed.options)
         return fail(parsed.error);
     const vantor::cli::Options& o = *parsed.options;
     if (o.help) {
-        std::fputs(vantor::cli::usage().c_str(), stdout);
+        vantor::platform::writeOut(vantor::cli::usage());
         return 0;
     }
 
     std::vector<std::string> dirs;
     for (const auto& d : o.directories) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(d, ec))
+        if (!std::filesystem::is_directory(pathOf(d), ec))
             return fail("« " + d + " » n'est pas un répertoire");
-        dirs.push_back(displayPath(d));
+        dirs.push_back(displayPath(pathOf(d)));
     }
 
     vantor::ScanOptions options;
@@ -85,7 +90,7 @@ int main(int argc, char** argv) {
             engine.SpeedButton1Click();
         } catch (const vantor::UserError& e) {
             window.clearProgressLine();
-            std::fprintf(stderr, "vantor-liste : %s.\n", e.what());
+            vantor::platform::writeErr(std::string("vantor-liste : ") + e.what() + ".\n");
             status = 1;
             break;
         }
@@ -95,7 +100,6 @@ int main(int argc, char** argv) {
     }
     window.clearProgressLine();
     vantor::platform::setBinaryStdout();
-    const std::string& text = window.clipboard();
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    vantor::platform::writeOut(window.clipboard());
     return status;
 }

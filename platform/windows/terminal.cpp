@@ -1,17 +1,103 @@
 #include "platform/terminal.h"
 
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
 #include <fcntl.h>
 #include <io.h>
-#include <stdio.h>
+
+#include <cstdio>
 
 namespace vantor::platform {
 
+namespace {
+
+std::wstring widen(std::string_view s) {
+    if (s.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+    return w;
+}
+
+// No best fit: a character outside the code page becomes "?", which no file name holds, rather
+// than a look-alike that could name another file.
+std::string toCodePage(const std::wstring& w, UINT codePage) {
+    if (w.empty())
+        return {};
+    const DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    const int len = static_cast<int>(w.size());
+    const int n = WideCharToMultiByte(codePage, flags, w.data(), len, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, flags, w.data(), len, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+HANDLE consoleOf(std::FILE* f) {
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+    DWORD mode = 0;
+    return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) ? h : nullptr;
+}
+
+void write(std::FILE* f, std::string_view utf8) {
+    const std::wstring w = widen(utf8);
+    if (const HANDLE console = consoleOf(f)) {
+        std::fflush(f);
+        // In pieces, as older consoles refuse long writes; a surrogate pair stays whole.
+        for (std::size_t at = 0; at < w.size();) {
+            std::size_t n = w.size() - at < 8192 ? w.size() - at : 8192;
+            if (n > 1 && IS_HIGH_SURROGATE(w[at + n - 1]))
+                --n;
+            DWORD written = 0;
+            if (!WriteConsoleW(console, w.data() + at, static_cast<DWORD>(n), &written, nullptr) ||
+                written == 0)
+                return;
+            at += written;
+        }
+        return;
+    }
+    const std::string bytes = toCodePage(w, GetACP());
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+}
+
+}  // namespace
+
+// A console that cannot take the terminal's escapes (before Windows 10) gets no progress line.
 bool stderrIsTerminal() {
-    return _isatty(_fileno(stderr)) != 0;
+    const HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode))
+        return false;
+    return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
+           SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
 }
 
 void setBinaryStdout() {
+    std::fflush(stdout);
     _setmode(_fileno(stdout), _O_BINARY);
+}
+
+std::vector<std::string> arguments(int argc, char** argv) {
+    int n = 0;
+    LPWSTR* wargv = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (wargv == nullptr)
+        return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::vector<std::string> out;
+    for (int i = 1; i < n; ++i)
+        out.push_back(toCodePage(wargv[i], CP_UTF8));
+    LocalFree(wargv);
+    return out;
+}
+
+void writeOut(std::string_view utf8) {
+    write(stdout, utf8);
+}
+
+void writeErr(std::string_view utf8) {
+    write(stderr, utf8);
+    std::fflush(stderr);
 }
 
 }  // namespace vantor::platform

@@ -1,10 +1,18 @@
-// Runs the real vantor-liste on temporary trees, through a POSIX shell.
-#ifndef _WIN32
+// Runs the real vantor-liste on temporary trees, its standard output and error caught in files.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "support/windows_tree.h"
+#else
 #include <sys/wait.h>
 
-#include <cstdio>
-#include <string>
+#include <cstdlib>
+#endif
 
 #include "support/temp_dir.h"
 
@@ -18,13 +26,113 @@ struct Result {
     std::string out, err;
 };
 
-Result run(const TempDir& scratch, const std::string& args) {
+#ifdef _WIN32
+
+using vantor::test::wide;
+
+// As CommandLineToArgvW and the C runtime read it back: backslashes count only before a quote.
+std::wstring quoted(const std::wstring& arg) {
+    std::wstring q = L"\"";
+    std::size_t slashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++slashes;
+            continue;
+        }
+        q.append(c == L'"' ? 2 * slashes + 1 : slashes, L'\\');
+        slashes = 0;
+        q += c;
+    }
+    q.append(2 * slashes, L'\\');
+    return q + L"\"";
+}
+
+// A cross-build knows the program by its Unix path; Wine says where its drives put it.
+std::wstring programPath() {
+    const std::string path = VANTOR_LISTE;
+    using ToDos = WCHAR*(CDECL*)(const char*);
+    const auto toDos = reinterpret_cast<ToDos>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_dos_file_name")));
+    if (path.empty() || path[0] != '/' || toDos == nullptr)
+        return wide(path);
+    WCHAR* dos = toDos(path.c_str());
+    if (dos == nullptr)
+        return wide(path);
+    std::wstring out = dos;
+    HeapFree(GetProcessHeap(), 0, dos);
+    return out;
+}
+
+HANDLE createOutput(const std::filesystem::path& p) {
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    return CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+Result run(const TempDir& scratch, const std::vector<std::string>& args) {
+    const auto outPath = scratch.path() / "stdout";
+    const auto errPath = scratch.path() / "stderr";
+    std::wstring cmd = quoted(programPath());
+    for (const auto& a : args)
+        cmd += L" " + quoted(wide(a));
+    const HANDLE out = createOutput(outPath), err = createOutput(errPath);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi{};
+    DWORD status = 0;
+    const bool started =
+        CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    if (started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &status);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(out);
+    CloseHandle(err);
+    if (!started)
+        return {-1, "", "CreateProcessW failed: " + std::to_string(GetLastError())};
+    return {static_cast<int>(status), readFile(outPath), readFile(errPath)};
+}
+
+// Standard error as it reaches a file: the ANSI code page, and CR LF for each line feed.
+std::string errText(const std::string& utf8) {
+    const std::wstring w = wide(utf8);
+    std::string ansi(w.size() * 2, '\0');
+    ansi.resize(static_cast<std::size_t>(
+        WideCharToMultiByte(CP_ACP, 0, w.data(), static_cast<int>(w.size()), ansi.data(),
+                            static_cast<int>(ansi.size()), nullptr, nullptr)));
+    std::string out;
+    for (const char c : ansi)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+#else
+
+std::string shellQuoted(const std::string& arg) {
+    std::string q = "'";
+    for (const char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+Result run(const TempDir& scratch, const std::vector<std::string>& args) {
     const auto out = scratch.path() / "stdout";
     const auto err = scratch.path() / "stderr";
-    std::string cmd = std::string("LC_ALL=C.UTF-8 ") + VANTOR_LISTE + " " + args + " >" +
-                      out.string() + " 2>" + err.string();
+    std::string cmd = std::string("LC_ALL=C.UTF-8 ") + VANTOR_LISTE;
+    for (const auto& a : args)
+        cmd += " " + shellQuoted(a);
+    cmd += " >" + shellQuoted(out.string()) + " 2>" + shellQuoted(err.string());
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(out), readFile(err)};
+}
+
+std::string errText(const std::string& utf8) {
+    return utf8;
 }
 
 TEST(Lister, PrintsTheClipboardTextAndTheSummary) {
@@ -35,7 +143,7 @@ TEST(Lister, PrintsTheClipboardTextAndTheSummary) {
     tree.file("films/x.avi", 12'000'000);
     const std::string dir = (tree.path() / "films").string();
 
-    Result r = run(scratch, "--masques '*.mkv' '" + dir + "/'");
+    Result r = run(scratch, {"--masques", "*.mkv", dir + "/"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string parent = tree.str().substr(1) + "/";
     EXPECT_EQ(r.out, "1\t/\t" + parent + "\tfilms\tb\t.mkv\t12 Mo\t" +
@@ -48,32 +156,38 @@ TEST(Lister, PrintsTheClipboardTextAndTheSummary) {
               "     ce qui représente 0 Mo exclus\n");
 }
 
+#endif
+
 TEST(Lister, RunsAccumulateAndARepeatedDirectoryIsRefused) {
     TempDir tree, scratch;
     tree.file("a/un.mkv", 20'000'000);
     tree.file("b/deux.mkv", 20'000'000);
-    const std::string a = (tree.path() / "a").string(), b = (tree.path() / "b").string();
+    const std::string a = vantor::test::utf8(tree.path() / "a");
+    const std::string b = vantor::test::utf8(tree.path() / "b");
 
-    Result r = run(scratch, "--masques '*.mkv' --max-lignes 5 " + a + " " + b + " " + a);
+    Result r = run(scratch, {"--masques", "*.mkv", "--max-lignes", "5", a, b, a});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\tun\t.mkv"), std::string::npos);
     EXPECT_NE(r.out.find("\tdeux\t.mkv"), std::string::npos);
     EXPECT_NE(r.out.find("\r\n2\t"), std::string::npos);
-    EXPECT_NE(r.err.find("le répertoire " + a + "  a déjà été traité  \n"), std::string::npos);
+    EXPECT_NE(r.err.find(errText("le répertoire " + a + "  a déjà été traité  \n")),
+              std::string::npos)
+        << r.err;
 }
 
 TEST(Lister, BadInputIsRefusedWithStatus2) {
     TempDir tree, scratch;
-    Result r = run(scratch, "--vite " + tree.str());
+    Result r = run(scratch, {"--vite", tree.str()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantor-liste : option inconnue : --vite\nEssayez « vantor-liste --help ».\n");
+    EXPECT_EQ(r.err, errText("vantor-liste : option inconnue : --vite\n"
+                             "Essayez « vantor-liste --help ».\n"));
     EXPECT_TRUE(r.out.empty());
 
-    r = run(scratch, tree.str() + "/absent");
+    r = run(scratch, {tree.str() + "/absent"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("n'est pas un répertoire"), std::string::npos);
+    EXPECT_NE(r.err.find(errText("n'est pas un répertoire")), std::string::npos) << r.err;
 
-    r = run(scratch, "--help");
+    r = run(scratch, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--max-lignes N"), std::string::npos);
 }
@@ -81,11 +195,76 @@ TEST(Lister, BadInputIsRefusedWithStatus2) {
 TEST(Lister, ConversionErrorFailsWithItsMessage) {
     TempDir tree, scratch;
     tree.file("un.mkv", 20'000'000);
-    Result r = run(scratch, "--taille-min abc " + tree.str());
+    Result r = run(scratch, {"--taille-min", "abc", tree.str()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "vantor-liste : 'abc' n'est pas une valeur entière correcte.\n");
+    EXPECT_EQ(r.err, errText("vantor-liste : 'abc' n'est pas une valeur entière correcte.\n"));
     EXPECT_TRUE(r.out.empty());
 }
 
-}  // namespace
+#ifdef _WIN32
+
+using vantor::test::makeDir;
+using vantor::test::makeFile;
+using vantor::test::OwnFolder;
+
+// One entry per level, so that the sorted order does not hang on the directory's own order.
+class ListerOnWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!root.made())
+            GTEST_SKIP() << "C:\\Vantor-liste already exists: a user's folder is never touched";
+        if (GetACP() != 1252)
+            GTEST_SKIP() << "the expected bytes are Windows-1252's; this system's ANSI code "
+                            "page is "
+                         << GetACP();
+        makeFile(L"C:\\Vantor-liste\\film.avi", 12'288'000);
+        makeDir(L"C:\\Vantor-liste\\Vidéos");
+        makeFile(L"C:\\Vantor-liste\\Vidéos\\Été.mkv", 12'288'000);
+        makeDir(L"C:\\Vantor-liste\\Vidéos\\Films");
+        makeFile(L"C:\\Vantor-liste\\Vidéos\\Films\\movie.mkv", 907'000'000);
+        makeFile(L"C:\\Vantor-liste\\Vidéos\\Films\\petit.mkv", 10);
+    }
+    OwnFolder root{L"C:\\Vantor-liste"};
+};
+
+// Byte for byte what the window puts on the clipboard as plain text: the ANSI code page, CR LF,
+// French Excel's formula; the summary in the ANSI code page too.
+TEST_F(ListerOnWindows, ClipboardBytesFromATreeOnC) {
+    const std::string out =
+        "1\tC\t:\\\tVantor-liste\tfilm\t.avi\t12 Mo\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n"
+        "2\tC\t:\\Vantor-liste\\\tVid\xE9os\t\xC9t\xE9\t.mkv\t12 Mo\t"
+        "=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)\r\n"
+        "3\tC\t:\\Vantor-liste\\Vid\xE9os\\\tFilms\tmovie\t.mkv\t886 Mo\t"
+        "=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)\r\n";
+    const std::string err =
+        "   Les 3 r\xE9sultats sont copi\xE9s dans le presse-papier\r\n\r\n\r\n"
+        "   1 fichier exclu car inf\xE9rieur en taille \xE0 10 Mo     \r\n\r\n"
+        "     ce qui repr\xE9sente 0 Mo exclus\r\n";
+    // The directory as a user may type it: each spelling is the same directory.
+    for (const char* dir : {"C:\\Vantor-liste", "C:\\Vantor-liste\\", "C:/Vantor-liste/",
+                            "C:\\Vantor-liste\\Vidéos\\..", "C:\\Vantor-liste\\."}) {
+        TempDir scratch;
+        const Result r = run(scratch, {dir});
+        EXPECT_EQ(r.status, 0) << dir;
+        EXPECT_EQ(r.out, out) << dir;
+        EXPECT_EQ(r.err, err) << dir;
+    }
+}
+
+// The command line is read in full, so that a folder outside the ANSI code page is found; in
+// the output such a letter becomes "?", never a look-alike (Omega for Ωmega) that may name
+// another file.
+TEST_F(ListerOnWindows, NamesOutsideTheAnsiCodePage) {
+    makeDir(L"C:\\Vantor-liste\\Ωmega");
+    makeFile(L"C:\\Vantor-liste\\Ωmega\\ā.mkv", 12'288'000);
+    TempDir scratch;
+    const Result r = run(scratch, {"C:\\Vantor-liste\\Ωmega"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1\tC\t:\\Vantor-liste\\\t?mega\t?\t.mkv\t12 Mo\t"
+              "=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n");
+}
+
 #endif
+
+}  // namespace
