@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include <thread>
 
@@ -138,8 +139,13 @@ void TForm1::setSheetVisible(bool visible) {
     }
 }
 
+// The whole text selected from its end back to its start: the caret, and so the view, stay at
+// the first line's beginning, rather than following the selection's end.
 void TForm1::selectAllSheet() {
-    Memo2->selectAll();
+    QTextCursor all(Memo2->document());
+    all.movePosition(QTextCursor::End);
+    all.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    Memo2->setTextCursor(all);
 }
 
 void TForm1::copyToClipboard(const std::string& text) {

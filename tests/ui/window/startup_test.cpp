@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QToolButton>
@@ -335,6 +336,12 @@ void StartupTest::traiterPutsTheTreeOnTheClipboard() {
             "=LIEN.HYPERTEXTE(B3&C3&D3&\"/\"&E3&F3)\r\n")
             .arg(base);
     QCOMPARE(clipboardText(), expected);
+    // The list is all selected, and shows its beginning.
+    auto* sheet = control<QPlainTextEdit>(*w, "Memo2");
+    QCOMPARE(sheet->textCursor().selectedText().size(), sheet->toPlainText().size());
+    QVERIFY(sheet->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(sheet->horizontalScrollBar()->value(), 0);
+    QCOMPARE(sheet->verticalScrollBar()->value(), 0);
     QCOMPARE(boxes.boxes.size(), 1);
     QCOMPARE(boxes.boxes[0].kind, QString("messageBox"));
     QCOMPARE(boxes.boxes[0].title, QString("Vantor"));
