@@ -18,6 +18,7 @@ class NestedRunTest : public QObject {
     void escape();
     void reset();
     void valider();
+    void ctrlShortcut();
     void secondTraiterOnTheSameDirectory();
     void secondTraiterOnAnotherDirectory();
     void quitter();
@@ -122,6 +123,26 @@ void NestedRunTest::valider() {
     QVERIFY(!clipboardLines().isEmpty());
     QVERIFY(clipboardLines().size() < kFiles);
     QVERIFY(w_->processedDirs().empty());
+}
+
+// Ctrl in the directory list walks it once more at level 0, to its end, before the run goes on;
+// the run then sorts, numbers and copies the lines of both walks.
+void NestedRunTest::ctrlShortcut() {
+    BoxAnswerer boxes;
+    atNextEvents([this] {
+        auto* list = control<QWidget>(*w_, "DirectoryListBox1");
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Control);
+        QVERIFY(static_cast<int>(w_->scanLines().size()) >= kFiles);  // walked to its end
+    });
+    click(*w_, "SpeedButton1");
+    const std::vector<std::string> scan = w_->scanLines();
+    QCOMPARE(static_cast<int>(scan.size()), 2 * kFiles);
+    for (int i = 0; i < 2 * kFiles; ++i) {
+        QVERIFY(scan[i].rfind(i < kFiles ? "0-" : "1-", 0) == 0);
+    }
+    QCOMPARE(clipboardLines().size(), 2 * kFiles);
+    QCOMPARE(w_->processedDirs().size(), std::size_t{1});
 }
 
 void NestedRunTest::secondTraiterOnTheSameDirectory() {
