@@ -1,4 +1,5 @@
 #include "platform/desktop.h"
+#include "platform/windows/utf16.h"
 
 #include <shlobj.h>
 #include <windows.h>
@@ -11,11 +12,7 @@ std::string desktopDirectory() {
     wchar_t path[MAX_PATH] = {};
     if (!SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOP, FALSE))
         return {};
-    const int wide = static_cast<int>(wcslen(path));
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path, wide, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, path, wide, out.data(), bytes, nullptr, nullptr);
-    return out;
+    return win::narrow(path);
 }
 
 }  // namespace vantor::platform

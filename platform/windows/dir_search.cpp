@@ -1,5 +1,6 @@
 // Directory search on Windows: FindFirstFileW / FindNextFileW on "<dir>\*.*", names in UTF-8.
 #include "platform/dir_search.h"
+#include "platform/windows/utf16.h"
 
 #include <windows.h>
 
@@ -9,27 +10,9 @@
 
 namespace vantor::platform {
 
+using win::widen;
+
 namespace {
-
-std::wstring widen(std::string_view s) {
-    if (s.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-void narrow(const wchar_t* w, std::string& out) {
-    const int len = static_cast<int>(wcslen(w));
-    if (len == 0) {
-        out.clear();
-        return;
-    }
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w, len, nullptr, 0, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(n));
-    WideCharToMultiByte(CP_UTF8, 0, w, len, out.data(), n, nullptr, nullptr);
-}
 
 // The extended-length form takes a path as it stands, with no "/" turned into "\\" and no "." or
 // ".." resolved, so the path is made full first.
@@ -152,7 +135,7 @@ bool DirSearch::next() {
         l.sizeKnown = l.isDir || l.isLink;
         if (l.isLink && !resolveTarget(l.path + L"\\" + l.data.cFileName, l.isDir, l.size))
             continue;
-        narrow(l.data.cFileName, l.name);
+        win::narrowInto(l.data.cFileName, -1, l.name);
         return true;
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/locale.h"
+#include "platform/windows/utf16.h"
 
 #include <windows.h>
 
@@ -6,27 +7,8 @@
 
 namespace vantor::platform {
 
-namespace {
-
-std::wstring widen(std::string_view s) {
-    if (s.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-std::string narrow(const wchar_t* w, int len) {
-    if (len <= 0)
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w, len, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, len, s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-}  // namespace
+using win::narrow;
+using win::widen;
 
 std::string decimalSeparator() {
     wchar_t buf[8] = {};

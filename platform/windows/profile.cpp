@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/windows/utf16.h"
 
 #include <windows.h>
 
@@ -7,25 +8,10 @@
 
 namespace vantor::platform {
 
+using win::narrow;
+using win::widen;
+
 namespace {
-
-std::wstring widen(std::string_view s) {
-    if (s.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-std::string narrow(const wchar_t* w, int len) {
-    if (len <= 0)
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w, len, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, len, s.data(), n, nullptr, nullptr);
-    return s;
-}
 
 // The profile writer keeps a file in UTF-16 only when it already is; a new file would be written
 // in the ANSI code page and lose every name outside it. Returns true when it made the file.

@@ -1,4 +1,5 @@
 #include "platform/program_path.h"
+#include "platform/windows/utf16.h"
 
 #include <windows.h>
 
@@ -6,18 +7,7 @@
 
 namespace vantor::platform {
 
-namespace {
-
-std::string narrow(const wchar_t* w, int len) {
-    if (len <= 0)
-        return {};
-    int n = WideCharToMultiByte(CP_UTF8, 0, w, len, nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, w, len, s.data(), n, nullptr, nullptr);
-    return s;
-}
-
-}  // namespace
+using win::narrow;
 
 std::string programFilePath() {
     // Long paths may exceed MAX_PATH; a result that fills the buffer may have been cut.

@@ -1,4 +1,5 @@
 #include "platform/terminal.h"
+#include "platform/windows/utf16.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -11,16 +12,9 @@
 
 namespace vantor::platform {
 
-namespace {
+using win::widen;
 
-std::wstring widen(std::string_view s) {
-    if (s.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
+namespace {
 
 // No best fit: a character outside the code page becomes "?", which no file name holds, rather
 // than a look-alike that could name another file.
