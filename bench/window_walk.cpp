@@ -1,7 +1,8 @@
 // The window during a processing run: how long an event may wait while the walk runs, and the
 // walk's time against the same run behind vantor-liste's console window, in one process.
 //
-//     window_walk [--runs N] [--window-only | --open-only] [--event-interval MS] DIR
+//     window_walk [--runs N] [--window-only | --open-only] [--event-interval MS]
+//                 [--time-handling] DIR
 //
 // The window is the program's own, opened on DIR through its settings file, with the mask
 // list *.mkv; "Traiter" is clicked as a user would. A timer of 1 ms stands for the user's input:
@@ -11,7 +12,8 @@
 // the window alone, for its peak memory; --open-only opens it on DIR and runs nothing, for the
 // memory that the navigator takes before any walk. --event-interval lets the window handle its
 // events at most every MS milliseconds in place of its own pace: a what-if for tuning, not the
-// program.
+// program. --time-handling also reports the longest single handling of the window's events
+// during the walk, at the price of two clock reads per entry.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,19 @@ class BenchForm : public vantor::ui::TForm1 {
     std::chrono::milliseconds eventInterval{0};
 
     void processEvents() override {
+        if (timeHandling && clock.walking) {
+            const Clock::time_point t0 = Clock::now();
+            handle();
+            longestHandling = std::max(longestHandling, ms(Clock::now() - t0));
+            return;
+        }
+        handle();
+    }
+    bool timeHandling = false;
+    double longestHandling = 0;
+
+  private:
+    void handle() {
         if (eventInterval.count() == 0)
             return TForm1::processEvents();
         const Clock::time_point now = Clock::now();
@@ -89,6 +104,8 @@ class BenchForm : public vantor::ui::TForm1 {
         return TForm1::scanLines();
     }
     // The summary box would wait for a click; the run is over by then.
+
+  public:
     void showMessage(const std::string& text) override { messages.push_back(text); }
 
   private:
@@ -108,15 +125,23 @@ class BenchConsole : public vantor::cli::ConsoleWindow {
     void showMessage(const std::string&) override {}
 };
 
+struct Knobs {
+    int runs = 11;
+    bool windowOnly = false;
+    bool openOnly = false;
+    int eventIntervalMs = 0;
+    bool timeHandling = false;
+};
+
 struct WindowRun {
     double walkMs = 0;
     double maxGapMs = 0;
     int gapsOver16 = 0;
+    double longestHandlingMs = 0;
     std::size_t lines = 0;
 };
 
-WindowRun runWindow(const QString& dir, const QString& programDir, int eventIntervalMs,
-                    bool openOnly = false) {
+WindowRun runWindow(const QString& dir, const QString& programDir, const Knobs& knobs) {
     // The settings file points the navigator at DIR, as a previous session would have left it.
     const vantor::SettingsPaths paths =
         vantor::settingsPathsFor((programDir + "/vantor").toStdString());
@@ -127,14 +152,15 @@ WindowRun runWindow(const QString& dir, const QString& programDir, int eventInte
     }
     BenchForm form(vantor::ui::StartupEnvironment{paths, QGuiApplication::primaryScreen()->size(),
                                                   programDir + "/vantor"});
-    form.eventInterval = std::chrono::milliseconds(eventIntervalMs);
+    form.eventInterval = std::chrono::milliseconds(knobs.eventIntervalMs);
+    form.timeHandling = knobs.timeHandling;
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         std::fputs("window_walk: the window was never exposed\n", stderr);
     form.findChild<QLineEdit*>(QStringLiteral("FileEdit"))->setText(QStringLiteral("*.mkv"));
 
     WindowRun r;
-    if (openOnly)
+    if (knobs.openOnly)
         return r;
     Clock::time_point last{};
     QTimer ticks;
@@ -156,6 +182,7 @@ WindowRun runWindow(const QString& dir, const QString& programDir, int eventInte
     r.maxGapMs = std::max(r.maxGapMs, tail);
     r.gapsOver16 += tail > 16.0;
     r.walkMs = form.clock.walkMs();
+    r.longestHandlingMs = form.longestHandling;
     r.lines = form.sheetLines().size();
     return r;
 }
@@ -188,68 +215,71 @@ double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    int runs = 11;
-    bool windowOnly = false;
-    bool openOnly = false;
-    int eventIntervalMs = 0;
+    Knobs k;
     QString dir;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
+            k.runs = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--event-interval") == 0 && i + 1 < argc)
-            eventIntervalMs = std::max(0, std::atoi(argv[++i]));
+            k.eventIntervalMs = std::max(0, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--window-only") == 0)
-            windowOnly = true;
+            k.windowOnly = true;
         else if (std::strcmp(argv[i], "--open-only") == 0)
-            openOnly = true;
+            k.openOnly = true;
+        else if (std::strcmp(argv[i], "--time-handling") == 0)
+            k.timeHandling = true;
         else
             dir = QDir(QString::fromLocal8Bit(argv[i])).absolutePath();
     }
     if (dir.isEmpty()) {
         std::fputs(
             "usage: window_walk [--runs N] [--window-only | --open-only] [--event-interval MS] "
-            "DIR\n",
+            "[--time-handling] DIR\n",
             stderr);
         return 2;
     }
     QTemporaryDir programDir;
     if (!programDir.isValid())
         return 1;
-    if (openOnly) {
-        runWindow(dir, programDir.path(), 0, true);
+    if (k.openOnly) {
+        runWindow(dir, programDir.path(), k);
         return 0;
     }
 
-    std::vector<double> windowMs, consoleMs, ratios, gaps;
+    std::vector<double> windowMs, consoleMs, ratios, gaps, handlings;
     int over16 = 0;
     std::size_t windowLines = 0, consoleLines = 0;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < k.runs; ++i) {
         // Each pair in the other order from the last, so that neither always runs second.
         ConsoleRun c;
-        if (!windowOnly && i % 2 == 1)
+        if (!k.windowOnly && i % 2 == 1)
             c = runConsole(dir.toStdString());
-        const WindowRun w = runWindow(dir, programDir.path(), eventIntervalMs);
-        if (!windowOnly && i % 2 == 0)
+        const WindowRun w = runWindow(dir, programDir.path(), k);
+        if (!k.windowOnly && i % 2 == 0)
             c = runConsole(dir.toStdString());
         windowMs.push_back(w.walkMs);
         gaps.push_back(w.maxGapMs);
+        handlings.push_back(w.longestHandlingMs);
         over16 += w.gapsOver16;
         windowLines = w.lines;
-        if (!windowOnly) {
+        if (!k.windowOnly) {
             consoleMs.push_back(c.walkMs);
             ratios.push_back(w.walkMs / c.walkMs);
             consoleLines = c.lines;
         }
     }
-    std::printf("runs %d, lines listed: window %zu", runs, windowLines);
-    if (!windowOnly)
+    std::printf("runs %d, lines listed: window %zu", k.runs, windowLines);
+    if (!k.windowOnly)
         std::printf(", console %zu", consoleLines);
     std::printf("\nwindow walk: median %.0f ms\n", median(windowMs));
     std::printf(
         "longest wait of an event: %.1f ms (median over runs %.1f ms), waits over 16 ms: "
         "%d\n",
         *std::max_element(gaps.begin(), gaps.end()), median(gaps), over16);
-    if (!windowOnly)
+    if (k.timeHandling)
+        std::printf("longest single handling of events: %.1f ms (median over runs %.1f ms)\n",
+                    *std::max_element(handlings.begin(), handlings.end()), median(handlings));
+    if (!k.windowOnly)
         std::printf("console walk: median %.0f ms; window / console: median %.2fx\n",
                     median(consoleMs), median(ratios));
     return 0;
