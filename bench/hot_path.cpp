@@ -9,13 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-
-#include <algorithm>
-#include <memory>
-#include <numeric>
-
 #include "engine/engine.h"
 #include "engine/filter.h"
 #include "engine/scan_options.h"
@@ -128,54 +121,13 @@ std::vector<std::string> scanListOf(const std::string& dir) {
     return w.scan;
 }
 
-// The sort of the processing run on a tree's scan list: a collation key per line.
+// The sort of the processing run on a tree's scan list.
 void BM_trie_memo(benchmark::State& st, const std::vector<std::string>& lines) {
     const vantor::platform::Collator collator;
     for (auto _ : st) {
         std::vector<std::string> copy = lines;
         vantor::trie_memo(copy, collator);
         benchmark::DoNotOptimize(copy.data());
-    }
-    st.counters["lines"] = static_cast<double>(lines.size());
-}
-
-// The same order from comparisons that stop at the first difference, in place of whole keys:
-// what a long path costs when lines differ in their first characters. Same collator settings,
-// hyphens and apostrophes passed over first. Checked against trie_memo before it is timed.
-void BM_sort_by_comparison(benchmark::State& st, const std::vector<std::string>& lines) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Collator> coll(icu::Collator::createInstance(icu::Locale(), status));
-    coll->setStrength(icu::Collator::SECONDARY);
-    coll->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
-    const auto sortLines = [&](std::vector<std::string> in) {
-        std::vector<std::string> bare(in.size());
-        for (std::size_t i = 0; i < in.size(); ++i)
-            std::copy_if(in[i].begin(), in[i].end(), std::back_inserter(bare[i]),
-                         [](char c) { return c != '-' && c != '\''; });
-        std::vector<std::size_t> order(in.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            UErrorCode e = U_ZERO_ERROR;
-            UCollationResult r = coll->compareUTF8(bare[a], bare[b], e);
-            if (r == UCOL_EQUAL)
-                r = coll->compareUTF8(in[a], in[b], e);
-            return r == UCOL_LESS;
-        });
-        std::vector<std::string> out;
-        out.reserve(in.size());
-        for (std::size_t i : order)
-            out.push_back(std::move(in[i]));
-        return out;
-    };
-    std::vector<std::string> want = lines;
-    vantor::trie_memo(want, vantor::platform::Collator());
-    if (sortLines(lines) != want) {
-        st.SkipWithError("not the order of trie_memo");
-        return;
-    }
-    for (auto _ : st) {
-        std::vector<std::string> sorted = sortLines(lines);
-        benchmark::DoNotOptimize(sorted.data());
     }
     st.counters["lines"] = static_cast<double>(lines.size());
 }
@@ -197,9 +149,6 @@ int main(int argc, char** argv) {
         lists.push_back(scanListOf(dir));
         benchmark::RegisterBenchmark((std::string("BM_trie_memo/") + tree).c_str(), BM_trie_memo,
                                      lists.back())
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("BM_sort_by_comparison/") + tree).c_str(),
-                                     BM_sort_by_comparison, lists.back())
             ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);

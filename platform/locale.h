@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantor::platform {
 
@@ -22,8 +23,8 @@ class Collator {
 
     // Negative, zero or positive, as a is before, equal to or after b.
     int compare(std::string_view a, std::string_view b) const;
-    // A byte string whose plain byte order is the collation order, for sorting many texts.
-    std::string sortKey(std::string_view text) const;
+    // Sorts `texts` ascending in this order, keeping equal texts in their order.
+    void sort(std::vector<std::string>& texts) const;
 
   private:
     struct Impl;

@@ -6,6 +6,8 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
 namespace vantor::platform {
@@ -49,19 +51,11 @@ icu::Locale userLocale(const std::string& name) {
 struct Collator::Impl {
     std::unique_ptr<icu::Collator> collator;
 
-    std::string key(std::string_view text) const {
-        icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-            icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-        std::string k(u.length() * 4 + 16, '\0');
-        int32_t n = collator->getSortKey(u, reinterpret_cast<uint8_t*>(k.data()),
-                                         static_cast<int32_t>(k.size()));
-        if (n > static_cast<int32_t>(k.size())) {
-            k.resize(n);
-            n = collator->getSortKey(u, reinterpret_cast<uint8_t*>(k.data()), n);
-        }
-        // Drop the terminating zero: keys are joined below.
-        k.resize(n > 0 ? n - 1 : 0);
-        return k;
+    UCollationResult compare(std::string_view a, std::string_view b) const {
+        UErrorCode status = U_ZERO_ERROR;
+        return collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+                                     icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
+                                     status);
     }
 };
 
@@ -81,17 +75,34 @@ Collator::Collator(const std::string& localeName) : impl_(std::make_unique<Impl>
 
 Collator::~Collator() = default;
 
-std::string Collator::sortKey(std::string_view text) const {
-    // Key bytes are never zero, so the zero between the two parts makes a text that is equal
-    // without hyphens and apostrophes fall back on the full comparison.
-    std::string k = impl_->key(withoutPassedOver(text));
-    k.push_back('\0');
-    k += impl_->key(text);
-    return k;
+int Collator::compare(std::string_view a, std::string_view b) const {
+    // A comparison stops at the first difference, which for scan-list lines is in their prefix:
+    // far cheaper than keys of whole lines.
+    UCollationResult r = impl_->compare(withoutPassedOver(a), withoutPassedOver(b));
+    if (r == UCOL_EQUAL)
+        r = impl_->compare(a, b);
+    return r;
 }
 
-int Collator::compare(std::string_view a, std::string_view b) const {
-    return sortKey(a).compare(sortKey(b));
+void Collator::sort(std::vector<std::string>& texts) const {
+    // Each text without its hyphens and apostrophes is made once, not at every comparison.
+    std::vector<std::string> bare;
+    bare.reserve(texts.size());
+    for (const auto& t : texts)
+        bare.push_back(withoutPassedOver(t));
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+        UCollationResult r = impl_->compare(bare[i], bare[j]);
+        if (r == UCOL_EQUAL)
+            r = impl_->compare(texts[i], texts[j]);
+        return r == UCOL_LESS;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

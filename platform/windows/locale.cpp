@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 
 namespace vantor::platform {
@@ -43,17 +45,25 @@ int Collator::compare(std::string_view a, std::string_view b) const {
     return r == 0 ? 0 : r - CSTR_EQUAL;
 }
 
-std::string Collator::sortKey(std::string_view text) const {
-    std::wstring w = widen(text);
-    int n = LCMapStringEx(impl_->name(), LCMAP_SORTKEY | NORM_IGNORECASE, w.c_str(),
-                          static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr, 0);
-    std::string key(static_cast<size_t>(n > 0 ? n : 0), '\0');
-    if (n > 0) {
-        LCMapStringEx(impl_->name(), LCMAP_SORTKEY | NORM_IGNORECASE, w.c_str(),
-                      static_cast<int>(w.size()), reinterpret_cast<LPWSTR>(key.data()), n, nullptr,
-                      nullptr, 0);
-    }
-    return key;
+void Collator::sort(std::vector<std::string>& texts) const {
+    // Each text is widened once, not at every comparison.
+    std::vector<std::wstring> wide;
+    wide.reserve(texts.size());
+    for (const auto& t : texts)
+        wide.push_back(widen(t));
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+        return CompareStringEx(impl_->name(), NORM_IGNORECASE, wide[i].c_str(),
+                               static_cast<int>(wide[i].size()), wide[j].c_str(),
+                               static_cast<int>(wide[j].size()), nullptr, nullptr,
+                               0) == CSTR_LESS_THAN;
+    });
+    std::vector<std::string> sorted;
+    sorted.reserve(texts.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(texts[i]));
+    texts = std::move(sorted);
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

@@ -39,7 +39,7 @@ TEST(WindowsServices, FrenchCollation) {
     EXPECT_LT(c.compare("1-1000\t|b", "1-101\t|c"), 0);
     EXPECT_LT(c.compare("10-005", "1-004"), 0);
     EXPECT_LT(c.compare("Été", "ferme"), 0);
-    EXPECT_LT(c.sortKey("1-1000"), c.sortKey("1-101"));
+    EXPECT_GT(c.compare("1-101", "1-1000"), 0);
     EXPECT_TRUE(equalIgnoringCase("C:\\Vidéos\\Été", "c:\\VIDÉOS\\été"));
 }
 
