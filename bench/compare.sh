@@ -44,6 +44,8 @@ done
 liste=$build/cli/vantor-liste
 floor=$build/bench/floor
 window_walk=$build/bench/window_walk
+source "$root/tools/packages.sh"
+vantor_install_missing "${VANTOR_BENCH_PACKAGES[@]}" >&2
 for tool in "$liste" "$floor"; do
     [ -x "$tool" ] || { echo "compare.sh: $tool is missing; build $build first" >&2; exit 1; }
 done

@@ -6,6 +6,8 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
 # and clang with its libFuzzer runtime for the fuzz targets.
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev)
+# Packages bench/compare.sh needs: the other tools it times, and what times them.
+VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb xauth)
 # Packages the Windows suite needs: the mingw-w64 cross-compiler, GoogleTest's source to build
 # for it, and Wine to run the result.
 VANTOR_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 wine)
