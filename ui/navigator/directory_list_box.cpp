@@ -104,9 +104,14 @@ void DirectoryListBox::fill() {
         if (QDir(dir).isRoot() || QFileInfo(dir).path() == dir)
             break;
     }
+    if (!iconsAsked_) {
+        iconsAsked_ = true;
+        openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    }
     const auto add = [this](const QString& path, const QString& text, int level,
-                            QStyle::StandardPixmap icon) {
-        auto* item = new QListWidgetItem(style()->standardIcon(icon), text, this);
+                            const QIcon& icon) {
+        auto* item = new QListWidgetItem(icon, text, this);
         item->setData(kPathRole, path);
         item->setData(kLevelRole, level);
         return item;
@@ -115,13 +120,13 @@ void DirectoryListBox::fill() {
     for (int level = 0; level < chain.size(); ++level) {
         const QString& dir = chain[level];
         const QString text = level == 0 ? QDir::toNativeSeparators(dir) : QFileInfo(dir).fileName();
-        current = add(dir, text, level, QStyle::SP_DirOpenIcon);
+        current = add(dir, text, level, openIcon_);
     }
     const QDir here(directory_);
     const QStringList subdirectories = here.entryList(
         QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
     for (const QString& name : subdirectories)
-        add(here.filePath(name), name, int(chain.size()), QStyle::SP_DirClosedIcon);
+        add(here.filePath(name), name, int(chain.size()), closedIcon_);
     setCurrentItem(current);
 }
 

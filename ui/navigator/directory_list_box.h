@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QListWidget>
 #include <QPointer>
 #include <QString>
@@ -70,6 +71,10 @@ class DirectoryListBox : public QListWidget {
     QPointer<FileListBox> fileList_;
     QPointer<DriveComboBox> driveBox_;
     int itemHeight_ = 0;
+    // The style searches the icon themes on disk at each request: asked once, kept.
+    QIcon openIcon_;
+    QIcon closedIcon_;
+    bool iconsAsked_ = false;
 };
 
 }  // namespace vantor::ui
