@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFont>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -111,6 +113,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void quitRequested();
 
   protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -213,6 +216,19 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     std::string rep_crt_;
     bool ending_ = false;
     std::chrono::steady_clock::time_point lastEvents_{};
+
+    // The walk's handlings of events repaint the window at a slower pace than they come.
+    void flushScanLines() const;
+    void postDeferredPaint();
+    bool walkEvents_ = false;
+    bool paintDeferred_ = false;
+    bool paintTimerSet_ = false;
+    std::chrono::steady_clock::time_point lastPaint_{};
+    mutable QStringList pendingScanLines_;
+    // Label13's size by number of digits, while its font's digits share one advance.
+    std::vector<QSize> progressSizes_;
+    QFont progressFont_;
+    bool progressDigitsEven_ = false;
 };
 
 // The desktop folder's path, or the empty text when there is none.

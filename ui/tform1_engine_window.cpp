@@ -2,13 +2,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 
+#include <algorithm>
 #include <thread>
 
 #include "ui/message_boxes.h"
@@ -41,6 +45,14 @@ QString qs(const std::string& text) {
 // Handling the window's events costs far more than examining one entry, so a walk lets the
 // window handle them only when this much time has passed since the last time.
 constexpr std::chrono::milliseconds kEventInterval{5};
+// Painting is most of a handling's cost; during a walk the window shows its progress at this
+// pace, while input is still handled at each handling.
+constexpr std::chrono::milliseconds kPaintInterval{40};
+
+bool isDigits(const QString& text) {
+    return !text.isEmpty() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 }  // namespace
 
@@ -48,24 +60,68 @@ void TForm1::processEvents() {
     const auto now = std::chrono::steady_clock::now();
     if (now - lastEvents_ < kEventInterval)
         return;
+    flushScanLines();
+    walkEvents_ = true;
     QCoreApplication::processEvents();
+    walkEvents_ = false;
     lastEvents_ = std::chrono::steady_clock::now();
 }
 
 void TForm1::processEventsNow() {
+    flushScanLines();
     QCoreApplication::processEvents();
     lastEvents_ = std::chrono::steady_clock::now();
 }
 
+bool TForm1::event(QEvent* event) {
+    if (event->type() == QEvent::UpdateRequest) {
+        const auto now = std::chrono::steady_clock::now();
+        if (walkEvents_ && now - lastPaint_ < kPaintInterval) {
+            // The backing store waits for this request before it asks again: one is owed.
+            paintDeferred_ = true;
+            if (!paintTimerSet_) {
+                paintTimerSet_ = true;
+                const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    kPaintInterval - (now - lastPaint_));
+                QTimer::singleShot(std::max<int>(1, int(wait.count())), this, [this] {
+                    paintTimerSet_ = false;
+                    postDeferredPaint();
+                });
+            }
+            return true;
+        }
+        lastPaint_ = now;
+        paintDeferred_ = false;
+    }
+    return QWidget::event(event);
+}
+
+void TForm1::postDeferredPaint() {
+    if (!paintDeferred_)
+        return;
+    paintDeferred_ = false;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+}
+
+// A walk's lines reach Memo1 in one append per handling of events, not one layout each.
+void TForm1::flushScanLines() const {
+    if (pendingScanLines_.isEmpty())
+        return;
+    Memo1->appendPlainText(pendingScanLines_.join(u'\n'));
+    pendingScanLines_.clear();
+}
+
 void TForm1::appendScanLine(const std::string& line) {
-    Memo1->appendPlainText(qs(line));
+    pendingScanLines_.append(qs(line));
 }
 
 std::vector<std::string> TForm1::scanLines() const {
+    flushScanLines();
     return memoLines(Memo1);
 }
 
 void TForm1::setScanLines(const std::vector<std::string>& lines) {
+    pendingScanLines_.clear();
     QStringList text;
     for (const std::string& line : lines)
         text.append(qs(line));
@@ -73,6 +129,7 @@ void TForm1::setScanLines(const std::vector<std::string>& lines) {
 }
 
 void TForm1::clearScanLines() {
+    pendingScanLines_.clear();
     Memo1->clear();
 }
 
@@ -80,8 +137,33 @@ void TForm1::setTotalText(const std::string& text) {
     setLabelText(Label28, qs(text));
 }
 
+// The count changes every few entries: its size is measured once per number of digits.
 void TForm1::setProgressText(const std::string& text) {
-    setLabelText(Label13, qs(text));
+    const QString caption = qs(text);
+    if (Label13->font() != progressFont_) {
+        progressFont_ = Label13->font();
+        progressSizes_.clear();
+        const QFontMetrics metrics(progressFont_);
+        const int zero = metrics.horizontalAdvance(u'0');
+        progressDigitsEven_ = true;
+        for (char16_t d = u'1'; d <= u'9'; ++d)
+            progressDigitsEven_ =
+                progressDigitsEven_ && metrics.horizontalAdvance(QChar(d)) == zero;
+    }
+    if (!progressDigitsEven_ || !isDigits(caption)) {
+        setLabelText(Label13, caption);
+        return;
+    }
+    const auto digits = std::size_t(caption.size());
+    if (progressSizes_.size() <= digits)
+        progressSizes_.resize(digits + 1);
+    Label13->setText(caption);
+    if (!progressSizes_[digits].isValid()) {
+        Label13->adjustSize();
+        progressSizes_[digits] = Label13->size();
+    } else if (Label13->size() != progressSizes_[digits]) {
+        Label13->resize(progressSizes_[digits]);
+    }
 }
 
 void TForm1::repaintProgress() {
