@@ -225,6 +225,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     bool paintTimerSet_ = false;
     std::chrono::steady_clock::time_point lastPaint_{};
     mutable QStringList pendingScanLines_;
+    mutable qsizetype pendingChars_ = 0;
     // Label13's size by number of digits, while its font's digits share one advance.
     std::vector<QSize> progressSizes_;
     QFont progressFont_;

@@ -48,6 +48,8 @@ constexpr std::chrono::milliseconds kEventInterval{5};
 // Painting is most of a handling's cost; during a walk the window shows its progress at this
 // pace, while input is still handled at each handling.
 constexpr std::chrono::milliseconds kPaintInterval{40};
+// Lines are appended to Memo1 at once past this many characters waiting.
+constexpr qsizetype kBatchChars = 1024;
 
 bool isDigits(const QString& text) {
     return !text.isEmpty() &&
@@ -109,10 +111,16 @@ void TForm1::flushScanLines() const {
         return;
     Memo1->appendPlainText(pendingScanLines_.join(u'\n'));
     pendingScanLines_.clear();
+    pendingChars_ = 0;
 }
 
+// Memo1 shapes a long line whole when it lays it out: a batch of them would leave the layout
+// of all of them to one paint, and the events waiting that long.
 void TForm1::appendScanLine(const std::string& line) {
     pendingScanLines_.append(qs(line));
+    pendingChars_ += pendingScanLines_.back().size();
+    if (pendingChars_ >= kBatchChars)
+        flushScanLines();
 }
 
 std::vector<std::string> TForm1::scanLines() const {
@@ -122,6 +130,7 @@ std::vector<std::string> TForm1::scanLines() const {
 
 void TForm1::setScanLines(const std::vector<std::string>& lines) {
     pendingScanLines_.clear();
+    pendingChars_ = 0;
     QStringList text;
     for (const std::string& line : lines)
         text.append(qs(line));
@@ -130,6 +139,7 @@ void TForm1::setScanLines(const std::vector<std::string>& lines) {
 
 void TForm1::clearScanLines() {
     pendingScanLines_.clear();
+    pendingChars_ = 0;
     Memo1->clear();
 }
 
