@@ -1,23 +1,15 @@
 // Vantor: one window, the event loop, and the end of the program when "Quitter" asks for it.
 #include <QApplication>
-#include <QScreen>
 
-#include "settings/settings.h"
-#include "ui/tform1.h"
+#include "ui/application.h"
 
 int main(int argc, char** argv) {
     // The program takes no arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);
 
-    vantor::ui::StartupEnvironment environment{
-        vantor::currentSettingsPaths(),
-        QGuiApplication::primaryScreen()->size(),
-        QCoreApplication::applicationFilePath(),
-    };
-    vantor::ui::TForm1 form(std::move(environment));
-    QApplication::setApplicationName(form.applicationTitle());
-    QApplication::setWindowIcon(form.windowIcon());
+    vantor::ui::TForm1 form(vantor::ui::currentStartupEnvironment());
+    vantor::ui::nameApplicationAfter(form);
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,
                      [] { QCoreApplication::exit(0); });
     form.show();

@@ -1,4 +1,5 @@
 #include "platform/locale.h"
+#include "platform/sort_by_index.h"
 
 #include <langinfo.h>
 #include <locale.h>
@@ -6,8 +7,6 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
 namespace vantor::platform {
@@ -90,19 +89,12 @@ void Collator::sort(std::vector<std::string>& texts) const {
     bare.reserve(texts.size());
     for (const auto& t : texts)
         bare.push_back(withoutPassedOver(t));
-    std::vector<std::size_t> order(texts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    sortByIndex(texts, [&](std::size_t i, std::size_t j) {
         UCollationResult r = impl_->compare(bare[i], bare[j]);
         if (r == UCOL_EQUAL)
             r = impl_->compare(texts[i], texts[j]);
         return r == UCOL_LESS;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(texts.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(texts[i]));
-    texts = std::move(sorted);
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

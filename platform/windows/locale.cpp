@@ -1,10 +1,9 @@
 #include "platform/locale.h"
+#include "platform/sort_by_index.h"
 #include "platform/windows/utf16.h"
 
 #include <windows.h>
 
-#include <algorithm>
-#include <numeric>
 #include <string>
 
 namespace vantor::platform {
@@ -51,19 +50,12 @@ void Collator::sort(std::vector<std::string>& texts) const {
     wide.reserve(texts.size());
     for (const auto& t : texts)
         wide.push_back(widen(t));
-    std::vector<std::size_t> order(texts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+    sortByIndex(texts, [&](std::size_t i, std::size_t j) {
         return CompareStringEx(impl_->name(), NORM_IGNORECASE, wide[i].c_str(),
                                static_cast<int>(wide[i].size()), wide[j].c_str(),
                                static_cast<int>(wide[j].size()), nullptr, nullptr,
                                0) == CSTR_LESS_THAN;
     });
-    std::vector<std::string> sorted;
-    sorted.reserve(texts.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(texts[i]));
-    texts = std::move(sorted);
 }
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {

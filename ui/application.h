@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ui/tform1.h"
+
+namespace vantor::ui {
+
+// What the running program gives its window: the settings beside it, the primary screen and
+// its own file. Needs the QApplication.
+StartupEnvironment currentStartupEnvironment();
+
+// Names the application and its taskbar button after the window, as its message boxes are.
+void nameApplicationAfter(const TForm1& form);
+
+}  // namespace vantor::ui
