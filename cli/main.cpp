@@ -1,5 +1,6 @@
 // vantor-liste: the listing engine without a window, for scripts and servers.
 #include <csignal>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -43,44 +44,31 @@ int fail(const std::string& message) {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     const std::vector<std::string> args = vantor::platform::arguments(argc, argv);
     vantor::cli::ParseResult parsed = vantor::cli::parse(args);
-    if (!parsed.options)
+    if (!parsed.request)
         return fail(parsed.error);
-    const vantor::cli::Options& o = *parsed.options;
-    if (o.help) {
+    vantor::cli::Request& request = *parsed.request;
+    if (request.help) {
         vantor::platform::writeOut(vantor::cli::usage());
         return 0;
     }
 
     std::vector<std::string> dirs;
-    for (const auto& d : o.directories) {
+    for (const auto& d : request.directories) {
         std::error_code ec;
         if (!std::filesystem::is_directory(pathOf(d), ec))
             return fail("« " + d + " » n'est pas un répertoire");
         dirs.push_back(displayPath(pathOf(d)));
     }
 
-    vantor::ScanOptions options;
-    options.kindIndex = o.type;
-    options.subdirIndex = o.sousRepertoires;
-    options.acceptedNamesOn = o.fichiersAcceptesOn;
-    options.setAcceptedNames(o.fichiersAcceptes);
-    options.excludedExtensionsOn = o.extensionsExcluesOn;
-    options.setExcludedExtensions(o.extensionsExclues);
-    options.sizeLimitOn = o.tailleMinOn;
-    options.setLimitText(o.tailleMin);
-
-    vantor::cli::ConsoleWindow window(std::move(options), vantor::platform::stderrIsTerminal());
-    vantor::EngineConfig config;
-    config.decimalSeparator = vantor::platform::decimalSeparator();
-    config.maxLines = o.maxLignes;
-    vantor::Engine engine(window, config);
+    vantor::cli::ConsoleWindow window(std::move(request.scan),
+                                      vantor::platform::stderrIsTerminal());
+    request.config.decimalSeparator = vantor::platform::decimalSeparator();
+    vantor::Engine engine(window, std::move(request.config));
     window.attach(engine.state());
-    window.setMaskList(o.masques);
+    window.setMaskList(request.masks);
     std::signal(SIGINT, onInterrupt);
 
     int status = 0;
@@ -102,4 +90,16 @@ int main(int argc, char** argv) {
     vantor::platform::setBinaryStdout();
     vantor::platform::writeOut(window.clipboard());
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        vantor::platform::writeErr(std::string("vantor-liste : erreur inattendue : ") + e.what() +
+                                   "\n");
+        return 1;
+    }
 }

@@ -1,60 +1,188 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <initializer_list>
+#include <utility>
 
 namespace vantor::cli {
 
 namespace {
 
-bool parseCount(const std::string& text, std::int32_t& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && out > 0;
+// A setter that takes one of a few words, each standing for a number.
+std::function<bool(Request&, const std::string&)> choice(
+    std::initializer_list<std::pair<const char*, int>> words, int ScanOptions::*field) {
+    std::vector<std::pair<std::string, int>> table(words.begin(), words.end());
+    return [table, field](Request& r, const std::string& v) {
+        for (const auto& [word, index] : table) {
+            if (v == word) {
+                r.scan.*field = index;
+                return true;
+            }
+        }
+        return false;
+    };
+}
+
+// A comma-separated list broken after its commas so that no line exceeds `width` bytes.
+std::string wrapList(const std::string& list, std::size_t width) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < list.size()) {
+        std::size_t comma = list.find(',', start);
+        const std::size_t end = comma == std::string::npos ? list.size() : comma + 1;
+        const std::string piece = list.substr(start, end - start);
+        if (!line.empty() && line.size() + piece.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += piece;
+        start = end;
+    }
+    return out + line;
+}
+
+std::vector<Option> makeTable() {
+    const std::string defaultExtensions =
+        wrapList(std::string("(défaut : ") + kBuiltInExcludedExtensions + ")", 55);
+    return {
+        {.name = "--masques",
+         .value = "TEXTE",
+         .help = "masques séparés par « ; » (défaut : *.*)",
+         .set = [](Request& r, const std::string& v) { return r.masks = v, true; }},
+        {.name = "--fichiers-acceptes",
+         .value = "TEXTE",
+         .help = std::string("noms toujours acceptés, séparés par « , »\n(défaut : ") +
+                 kBuiltInAcceptedNames + ")",
+         .set =
+             [](Request& r, const std::string& v) {
+                 r.scan.acceptedNamesOn = true;
+                 r.scan.setAcceptedNames(v);
+                 return true;
+             }},
+        {.name = "--sans-fichiers-acceptes",
+         .help = "n'accepter aucun nom d'office",
+         .set = [](Request& r,
+                   const std::string&) { return r.scan.acceptedNamesOn = false, true; }},
+        {.name = "--extensions-exclues",
+         .value = "TEXTE",
+         .help = "extensions exclues sans leur point, séparées par « , »\n" + defaultExtensions,
+         .set =
+             [](Request& r, const std::string& v) {
+                 r.scan.excludedExtensionsOn = true;
+                 r.scan.setExcludedExtensions(v);
+                 return true;
+             }},
+        {.name = "--sans-extensions-exclues",
+         .help = "n'exclure aucune extension",
+         .set = [](Request& r,
+                   const std::string&) { return r.scan.excludedExtensionsOn = false, true; }},
+        {.name = "--taille-min",
+         .value = "MO",
+         .help = std::string("laisser de côté les entrées de MO Mo ou moins,\n"
+                             "1 Mo valant 1000 Ko (défaut : ") +
+                 kBuiltInLimitText + ")",
+         .expected = "un nombre entier",
+         .set =
+             [](Request& r, const std::string& v) {
+                 r.scan.sizeLimitOn = true;
+                 r.scan.setLimitText(v);
+                 return r.scan.limitKo().has_value();
+             }},
+        {.name = "--sans-taille-min",
+         .help = "ne pas limiter selon la taille",
+         .set = [](Request& r, const std::string&) { return r.scan.sizeLimitOn = false, true; }},
+        {.name = "--type",
+         .value = "fichiers|tous|repertoires",
+         .help = "que des fichiers (défaut), fichiers et répertoires,\nou que des répertoires",
+         .expected = "fichiers, tous ou repertoires",
+         .set = choice({{"fichiers", 0}, {"tous", 1}, {"repertoires", 2}, {"répertoires", 2}},
+                       &ScanOptions::kindIndex)},
+        {.name = "--sous-repertoires",
+         .value = "tous|aucun",
+         .help = "parcourir les sous-répertoires (défaut : tous)",
+         .expected = "tous ou aucun",
+         .set = choice({{"tous", 1}, {"aucun", 0}}, &ScanOptions::subdirIndex)},
+        {.name = "--max-lignes",
+         .value = "N",
+         .help = "nombre de lignes au plus (défaut : 1050)",
+         .expected = "un nombre entier supérieur à 0",
+         .set =
+             [](Request& r, const std::string& v) {
+                 const char* end = v.data() + v.size();
+                 std::int32_t n = 0;
+                 auto [ptr, ec] = std::from_chars(v.data(), end, n);
+                 if (ec != std::errc() || ptr != end || n <= 0)
+                     return false;
+                 r.config.maxLines = n;
+                 return true;
+             }},
+        {.name = "--help",
+         .alias = "-h",
+         .help = "afficher cette aide",
+         .set = [](Request& r, const std::string&) { return r.help = true, true; }},
+    };
+}
+
+// Where the help column of --help starts.
+constexpr std::size_t kHelpColumn = 31;
+
+const Option* find(const std::string& name) {
+    for (const Option& o : optionTable())
+        if (name == o.name || (o.alias != nullptr && name == o.alias))
+            return &o;
+    return nullptr;
 }
 
 }  // namespace
 
+const std::vector<Option>& optionTable() {
+    static const std::vector<Option> table = makeTable();
+    return table;
+}
+
 std::string usage() {
-    return "Usage : vantor-liste [options] RÉPERTOIRE...\n"
-           "\n"
-           "Liste les fichiers vidéo de chaque RÉPERTOIRE, dans l'ordre donné, comme le bouton\n"
-           "« Traiter » de Vantor : les listes s'accumulent, et un répertoire déjà traité est\n"
-           "refusé. La liste triée et numérotée, avec ses liens hypertextes, est écrite sur la\n"
-           "sortie standard (fins de ligne CR LF) ; le résumé de chaque traitement sur la sortie\n"
-           "d'erreur. Ctrl-C arrête le parcours comme le bouton STOP : les lignes déjà trouvées\n"
-           "sont triées, numérotées et écrites. Aucun fichier de paramètres n'est lu ni écrit.\n"
-           "\n"
-           "Options :\n"
-           "  --masques TEXTE              masques séparés par « ; » (défaut : *.*)\n"
-           "  --fichiers-acceptes TEXTE    noms toujours acceptés, séparés par « , »\n"
-           "                               (défaut : VTS_01_1.VOB)\n"
-           "  --sans-fichiers-acceptes     n'accepter aucun nom d'office\n"
-           "  --extensions-exclues TEXTE   extensions exclues sans leur point, séparées par « , »\n"
-           "                               (défaut : BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,\n"
-           "                               GIF,xlsx,docx,ods,zip,exe)\n"
-           "  --sans-extensions-exclues    n'exclure aucune extension\n"
-           "  --taille-min MO              laisser de côté les entrées de MO Mo ou moins,\n"
-           "                               1 Mo valant 1000 Ko (défaut : 10)\n"
-           "  --sans-taille-min            ne pas limiter selon la taille\n"
-           "  --type fichiers|tous|repertoires\n"
-           "                               que des fichiers (défaut), fichiers et répertoires,\n"
-           "                               ou que des répertoires\n"
-           "  --sous-repertoires tous|aucun\n"
-           "                               parcourir les sous-répertoires (défaut : tous)\n"
-           "  --max-lignes N               nombre de lignes au plus (défaut : 1050)\n"
-           "  --help                       afficher cette aide\n"
-           "\n"
-           "État de sortie : 0 si tout s'est bien passé, 1 si un traitement a échoué,\n"
-           "2 pour une option ou un répertoire incorrect.\n";
+    std::string text =
+        "Usage : vantor-liste [options] RÉPERTOIRE...\n"
+        "\n"
+        "Liste les fichiers vidéo de chaque RÉPERTOIRE, dans l'ordre donné, comme le bouton\n"
+        "« Traiter » de Vantor : les listes s'accumulent, et un répertoire déjà traité est\n"
+        "refusé. La liste triée et numérotée, avec ses liens hypertextes, est écrite sur la\n"
+        "sortie standard (fins de ligne CR LF) ; le résumé de chaque traitement sur la sortie\n"
+        "d'erreur. Ctrl-C arrête le parcours comme le bouton STOP : les lignes déjà trouvées\n"
+        "sont triées, numérotées et écrites. Aucun fichier de paramètres n'est lu ni écrit.\n"
+        "\n"
+        "Options :\n";
+    for (const Option& o : optionTable()) {
+        std::string head = std::string("  ") + o.name;
+        if (o.value != nullptr)
+            head += std::string(" ") + o.value;
+        // The help starts on the option's line when there is room, on the next one otherwise.
+        if (head.size() + 1 < kHelpColumn)
+            head.append(kHelpColumn - head.size(), ' ');
+        else
+            head += "\n" + std::string(kHelpColumn, ' ');
+        text += head;
+        for (const char c : o.help) {
+            text += c;
+            if (c == '\n')
+                text.append(kHelpColumn, ' ');
+        }
+        text += "\n";
+    }
+    text +=
+        "\n"
+        "État de sortie : 0 si tout s'est bien passé, 1 si un traitement a échoué,\n"
+        "2 pour une option ou un répertoire incorrect.\n";
+    return text;
 }
 
 ParseResult parse(const std::vector<std::string>& args) {
-    Options o;
+    Request r;
     bool optionsDone = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
-            o.directories.push_back(a);
+            r.directories.push_back(a);
             continue;
         }
         if (a == "--") {
@@ -67,102 +195,24 @@ ParseResult parse(const std::vector<std::string>& args) {
             name = a.substr(0, eq);
             value = a.substr(eq + 1);
         }
-        auto takesValue = [&]() -> std::optional<std::string> {
-            if (value)
-                return value;
-            if (i + 1 < args.size())
-                return args[++i];
-            return std::nullopt;
-        };
-        auto missing = [&] {
-            return ParseResult{std::nullopt, "l'option " + name + " attend une valeur"};
-        };
-        auto noValue = [&]() -> std::optional<ParseResult> {
-            if (value)
-                return ParseResult{std::nullopt, "l'option " + name + " ne prend pas de valeur"};
-            return std::nullopt;
-        };
-
-        if (name == "--help" || name == "-h") {
-            if (auto e = noValue())
-                return *e;
-            o.help = true;
-        } else if (name == "--masques") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            o.masques = *v;
-        } else if (name == "--fichiers-acceptes") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            o.fichiersAcceptes = *v;
-            o.fichiersAcceptesOn = true;
-        } else if (name == "--sans-fichiers-acceptes") {
-            if (auto e = noValue())
-                return *e;
-            o.fichiersAcceptesOn = false;
-        } else if (name == "--extensions-exclues") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            o.extensionsExclues = *v;
-            o.extensionsExcluesOn = true;
-        } else if (name == "--sans-extensions-exclues") {
-            if (auto e = noValue())
-                return *e;
-            o.extensionsExcluesOn = false;
-        } else if (name == "--taille-min") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            o.tailleMin = *v;
-            o.tailleMinOn = true;
-        } else if (name == "--sans-taille-min") {
-            if (auto e = noValue())
-                return *e;
-            o.tailleMinOn = false;
-        } else if (name == "--type") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            if (*v == "fichiers") {
-                o.type = 0;
-            } else if (*v == "tous") {
-                o.type = 1;
-            } else if (*v == "repertoires" || *v == "répertoires") {
-                o.type = 2;
-            } else {
-                return {std::nullopt, "valeur incorrecte pour --type : « " + *v +
-                                          " » (fichiers, tous ou repertoires)"};
-            }
-        } else if (name == "--sous-repertoires") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            if (*v == "tous") {
-                o.sousRepertoires = 1;
-            } else if (*v == "aucun") {
-                o.sousRepertoires = 0;
-            } else {
-                return {std::nullopt, "valeur incorrecte pour --sous-repertoires : « " + *v +
-                                          " » (tous ou aucun)"};
-            }
-        } else if (name == "--max-lignes") {
-            auto v = takesValue();
-            if (!v)
-                return missing();
-            if (!parseCount(*v, o.maxLignes)) {
-                return {std::nullopt, "valeur incorrecte pour --max-lignes : « " + *v +
-                                          " » (un nombre entier supérieur à 0)"};
-            }
-        } else {
+        const Option* o = find(name);
+        if (o == nullptr)
             return {std::nullopt, "option inconnue : " + a};
+        if (o->value == nullptr && value)
+            return {std::nullopt, "l'option " + name + " ne prend pas de valeur"};
+        if (o->value != nullptr && !value) {
+            if (i + 1 == args.size())
+                return {std::nullopt, "l'option " + name + " attend une valeur"};
+            value = args[++i];
+        }
+        if (!o->set(r, value.value_or(""))) {
+            return {std::nullopt, "valeur incorrecte pour " + name + " : « " + *value + " » (" +
+                                      o->expected + ")"};
         }
     }
-    if (!o.help && o.directories.empty())
+    if (!r.help && r.directories.empty())
         return {std::nullopt, "aucun répertoire à traiter"};
-    return {o, {}};
+    return {std::move(r), {}};
 }
 
 }  // namespace vantor::cli

@@ -7,7 +7,9 @@
 
 namespace vantor {
 
-// The texts the window's scan option fields hold before any settings are read.
+// The built-in lists and size limit: what the settings keys of Edit2 and Edit3 give when they
+// are absent, and the lister's defaults. Not the design texts of the fields ("exclus" and
+// "fichiers cibles"), which start-up replaces.
 inline constexpr const char* kBuiltInExcludedExtensions =
     "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
 inline constexpr const char* kBuiltInAcceptedNames = "VTS_01_1.VOB";

@@ -34,8 +34,8 @@ class SettingsWindow {
     virtual void setLabel1Caption(const std::string& text) = 0;
 };
 
-// The built-in lists of Edit2 (excluded extensions) and Edit3 (accepted names): the window's
-// design values and the defaults of their keys.
+// The defaults of the keys of Edit2 (excluded extensions) and Edit3 (accepted names): the
+// built-in lists.
 inline constexpr const char* kDefaultEdit2Text = kBuiltInExcludedExtensions;
 inline constexpr const char* kDefaultEdit3Text = kBuiltInAcceptedNames;
 

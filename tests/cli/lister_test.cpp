@@ -192,12 +192,14 @@ TEST(Lister, BadInputIsRefusedWithStatus2) {
     EXPECT_NE(r.out.find("--max-lignes N"), std::string::npos);
 }
 
-TEST(Lister, ConversionErrorFailsWithItsMessage) {
+// The window stops at the first accepted entry; a script learns it before any walk.
+TEST(Lister, BadSizeLimitIsRefusedBeforeAnyWalk) {
     TempDir tree, scratch;
     tree.file("un.mkv", 20'000'000);
     Result r = run(scratch, {"--taille-min", "abc", tree.str()});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, errText("vantor-liste : 'abc' n'est pas une valeur entière correcte.\n"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, errText("vantor-liste : valeur incorrecte pour --taille-min : « abc » (un "
+                             "nombre entier)\nEssayez « vantor-liste --help ».\n"));
     EXPECT_TRUE(r.out.empty());
 }
 

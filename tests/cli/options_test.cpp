@@ -7,17 +7,17 @@ namespace {
 
 TEST(ListerOptions, DefaultsAreTheWindowsStartUpValues) {
     auto r = parse({"/films"});
-    ASSERT_TRUE(r.options);
-    const Options& o = *r.options;
-    EXPECT_EQ(o.masques, "*.*");
-    EXPECT_EQ(o.fichiersAcceptes, "VTS_01_1.VOB");
-    EXPECT_EQ(o.extensionsExclues,
+    ASSERT_TRUE(r.request);
+    const Request& o = *r.request;
+    EXPECT_EQ(o.masks, "*.*");
+    EXPECT_EQ(o.scan.acceptedNamesText(), "VTS_01_1.VOB");
+    EXPECT_EQ(o.scan.excludedExtensionsText(),
               "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe");
-    EXPECT_TRUE(o.fichiersAcceptesOn && o.extensionsExcluesOn && o.tailleMinOn);
-    EXPECT_EQ(o.tailleMin, "10");
-    EXPECT_EQ(o.type, 0);
-    EXPECT_EQ(o.sousRepertoires, 1);
-    EXPECT_EQ(o.maxLignes, 1050);
+    EXPECT_TRUE(o.scan.acceptedNamesOn && o.scan.excludedExtensionsOn && o.scan.sizeLimitOn);
+    EXPECT_EQ(o.scan.limitText(), "10");
+    EXPECT_EQ(o.scan.kindIndex, 0);
+    EXPECT_EQ(o.scan.subdirIndex, 1);
+    EXPECT_EQ(o.config.maxLines, 1050);
     EXPECT_EQ(o.directories, std::vector<std::string>{"/films"});
 }
 
@@ -25,15 +25,17 @@ TEST(ListerOptions, EveryOption) {
     auto r = parse({"--masques", "*.mkv;*.avi", "--fichiers-acceptes=a.vob",
                     "--sans-extensions-exclues", "--taille-min", " 5", "--type", "tous",
                     "--sous-repertoires=aucun", "--max-lignes", "20", "a", "--", "--b"});
-    ASSERT_TRUE(r.options) << r.error;
-    const Options& o = *r.options;
-    EXPECT_EQ(o.masques, "*.mkv;*.avi");
-    EXPECT_EQ(o.fichiersAcceptes, "a.vob");
-    EXPECT_FALSE(o.extensionsExcluesOn);
-    EXPECT_EQ(o.tailleMin, " 5");  // converted by the engine, as the window's field is
-    EXPECT_EQ(o.type, 1);
-    EXPECT_EQ(o.sousRepertoires, 0);
-    EXPECT_EQ(o.maxLignes, 20);
+    ASSERT_TRUE(r.request) << r.error;
+    const Request& o = *r.request;
+    EXPECT_EQ(o.masks, "*.mkv;*.avi");
+    EXPECT_EQ(o.scan.acceptedNamesText(), "a.vob");
+    EXPECT_EQ(o.scan.acceptedNames(), std::vector<std::string>{"a.vob"});
+    EXPECT_FALSE(o.scan.excludedExtensionsOn);
+    EXPECT_EQ(o.scan.limitText(), " 5");  // kept as typed, as the window's field is
+    EXPECT_EQ(o.scan.limitKo(), 5000);
+    EXPECT_EQ(o.scan.kindIndex, 1);
+    EXPECT_EQ(o.scan.subdirIndex, 0);
+    EXPECT_EQ(o.config.maxLines, 20);
     EXPECT_EQ(o.directories, (std::vector<std::string>{"a", "--b"}));
 }
 
@@ -54,13 +56,18 @@ TEST(ListerOptions, BadOptionsSayWhatIsWrong) {
         {{"--max-lignes", "12x", "a"},
          "valeur incorrecte pour --max-lignes : « 12x » (un nombre entier supérieur à 0)"},
         {{"--help=1"}, "l'option --help ne prend pas de valeur"},
+        // Refused before any walk, where the window would stop at the first accepted entry.
+        {{"--taille-min", "abc", "a"},
+         "valeur incorrecte pour --taille-min : « abc » (un nombre entier)"},
+        {{"--taille-min=", "a"}, "valeur incorrecte pour --taille-min : «  » (un nombre entier)"},
     };
     for (const auto& c : cases) {
         auto r = parse(c.args);
-        EXPECT_FALSE(r.options);
+        EXPECT_FALSE(r.request);
         EXPECT_EQ(r.error, c.error);
     }
-    EXPECT_TRUE(parse({"--help"}).options->help);
+    EXPECT_TRUE(parse({"--help"}).request->help);
+    EXPECT_TRUE(parse({"-h"}).request->help);
 }
 
 }  // namespace
