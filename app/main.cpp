@@ -1,9 +1,16 @@
 // Vantor: one window, the event loop, and the end of the program when "Quitter" asks for it.
 #include <QApplication>
 
+#include <csignal>
+
 #include "ui/application.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A settings file past the file-size limit is a failed write and its error box, not the end
+    // of the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The program takes no arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication app(qtArgc, argv);

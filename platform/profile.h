@@ -20,7 +20,19 @@ std::string readProfileString(const std::string& section, const std::string& key
 // missing (a new key goes at the end of its section) and leaving every other line as it was.
 // A value is stored up to its first CR, LF or NUL, so that it cannot break the file's lines.
 // Returns false when the file could not be written; the former file is then left whole.
+// Through a symbolic link its target is written. A file is replaced by a new one only where that
+// keeps what it is to others (our own file, one link, a folder we may write); otherwise it is
+// rewritten in place. On POSIX a write past the file-size limit fails only where SIGXFSZ is
+// ignored, which is main's choice.
 bool writeProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& file);
+
+// For tests: the points of a write at which a test can stop the process.
+enum class ProfileWriteStep {
+    TempCreated,     // the new file exists, empty, beside the settings file
+    TempWritten,     // the new file holds the whole text, not yet renamed
+    InPlaceWritten,  // the file rewritten in place, not yet cut to its new length
+};
+inline void (*profileWriteHook)(ProfileWriteStep) = nullptr;
 
 }  // namespace vantor::platform

@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
-#include <random>
 #include <string_view>
 #include <system_error>
 
@@ -133,6 +134,21 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
     return place;
 }
 
+// What is left to read of `fd`, or nothing when a read fails.
+std::optional<std::string> readRest(int fd) {
+    std::string text;
+    char buf[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0)
+            text.append(buf, static_cast<std::size_t>(n));
+        else if (n == 0)
+            return text;
+        else if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
 // The file's whole text, or nothing when it is missing or is not a readable regular file.
 std::optional<std::string> readWhole(const std::string& file) {
     // Non-blocking, so that a FIFO in place of the file cannot hang the reader.
@@ -141,21 +157,8 @@ std::optional<std::string> readWhole(const std::string& file) {
         return std::nullopt;
     std::optional<std::string> text;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        text.emplace();
-        char buf[8192];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n > 0) {
-                text->append(buf, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                text.reset();
-                break;
-            }
-        }
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        text = readRest(fd);
     ::close(fd);
     return text;
 }
@@ -212,38 +215,145 @@ bool writeAll(int fd, std::string_view data) {
     return true;
 }
 
+bool writeAllAt(int fd, std::string_view data, off_t offset) {
+    while (!data.empty()) {
+        ssize_t n = ::pwrite(fd, data.data(), data.size(), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(n));
+        offset += n;
+    }
+    return true;
+}
+
+void reach(ProfileWriteStep step) {
+    if (profileWriteHook)
+        profileWriteHook(step);
+}
+
+struct Folder {
+    std::string dir;   // with its trailing slash, or empty for the current folder
+    std::string base;  // the file's name
+};
+
+Folder folderOf(const std::string& target) {
+    const std::size_t slash = target.rfind('/');
+    if (slash == std::string::npos)
+        return {std::string(), target};
+    return {target.substr(0, slash + 1), target.substr(slash + 1)};
+}
+
+// Our temporary files are named ".<file>.<pid>.tmp", so that a file left by a process that is
+// gone can be told from the one of a process in mid-write.
+std::string tempName(const Folder& f, pid_t pid) {
+    return f.dir + "." + f.base + "." + std::to_string(pid) + ".tmp";
+}
+
+void removeStaleTemps(const Folder& f) {
+    DIR* d = ::opendir(f.dir.empty() ? "." : f.dir.c_str());
+    if (!d)
+        return;
+    const std::string prefix = "." + f.base + ".";
+    const std::string_view suffix = ".tmp";
+    while (const dirent* e = ::readdir(d)) {
+        std::string_view name = e->d_name;
+        if (name.size() <= prefix.size() + suffix.size() ||
+            name.substr(0, prefix.size()) != prefix ||
+            name.substr(name.size() - suffix.size()) != suffix)
+            continue;
+        std::string_view digits =
+            name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+// Whether a new file renamed over `target` would be the same file to everyone who knows it:
+// only where we own it, no other name links to it, and the folder lets us rename.
+bool replaceKeepsIdentity(const Folder& f, const struct stat& st) {
+    return st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+           ::access(f.dir.empty() ? "." : f.dir.c_str(), W_OK) == 0;
+}
+
+enum class Replaced { Done, Failed, NotPossible };
+
 // Puts `text` in place of `target` through a new file in the same folder, so that the old file
 // stays whole until the rename. `former` is the old file's status, when there is one.
-bool replaceFile(const std::string& target, const std::string& text, const struct stat* former) {
-    std::size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    std::random_device rd;
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = dir + "." + base + "." + std::to_string(rd() % 1000000) + ".tmp";
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, former ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST)
-            return false;
+Replaced replaceFile(const std::string& target, const std::string& text,
+                     const struct stat* former) {
+    const Folder f = folderOf(target);
+    removeStaleTemps(f);
+    const std::string temp = tempName(f, ::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    former ? 0600 : 0666);
+    if (fd < 0 && errno == EEXIST) {
+        // Only this process writes under its own id: what is there was left by it.
+        ::unlink(temp.c_str());
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    former ? 0600 : 0666);
     }
     if (fd < 0)
-        return false;
+        return former ? Replaced::NotPossible : Replaced::Failed;
+    reach(ProfileWriteStep::TempCreated);
 
-    bool ok = true;
     if (former) {
-        // Owner first: a change of owner may clear mode bits.
-        if (::fchown(fd, former->st_uid, former->st_gid) != 0 && errno != EPERM)
-            ok = false;
-        ok = ok && ::fchmod(fd, former->st_mode & 07777) == 0;
+        // The group and mode are part of the file's identity: without them, write in place.
+        if ((former->st_gid != ::getegid() &&
+             ::fchown(fd, static_cast<uid_t>(-1), former->st_gid) != 0) ||
+            ::fchmod(fd, former->st_mode & 07777) != 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return Replaced::NotPossible;
+        }
     }
-    ok = ok && writeAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok)
+        reach(ProfileWriteStep::TempWritten);
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
         ::unlink(temp.c_str());
-    return ok;
+        return Replaced::Failed;
+    }
+    return Replaced::Done;
+}
+
+// Rewrites the open file `fd` from the first byte that changes. A write that fails (file-size
+// limit, full disk) puts the former bytes back, so the file is left as it was.
+bool writeInPlace(int fd, const std::string& former, const std::string& text) {
+    const std::size_t same = static_cast<std::size_t>(
+        std::mismatch(former.begin(), former.begin() + std::min(former.size(), text.size()),
+                      text.begin())
+            .first -
+        former.begin());
+    if (text.size() > former.size()) {
+        // Reserve the room first, so that a full disk or the size limit fails before any change.
+        const int r = ::posix_fallocate(fd, static_cast<off_t>(former.size()),
+                                        static_cast<off_t>(text.size() - former.size()));
+        if (r == EFBIG || r == ENOSPC || r == EDQUOT) {
+            ::ftruncate(fd, static_cast<off_t>(former.size()));
+            return false;
+        }
+    }
+    bool ok = writeAllAt(fd, std::string_view(text).substr(same), static_cast<off_t>(same));
+    if (ok)
+        reach(ProfileWriteStep::InPlaceWritten);
+    ok = ok &&
+         (text.size() >= former.size() || ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
+    if (!ok) {
+        writeAllAt(fd, std::string_view(former).substr(same), static_cast<off_t>(same));
+        ::ftruncate(fd, static_cast<off_t>(former.size()));
+    }
+    return ::fsync(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -277,28 +387,37 @@ bool writeProfileString(const std::string& section, const std::string& key,
         if (ec)
             return false;
     }
-
-    struct stat st {};
-    bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT)
-        return false;
-    if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0))
-        return false;
-
-    std::string text;
-    if (exists) {
-        std::optional<std::string> former = readWhole(target);
-        if (!former)
-            return false;
-        text = std::move(*former);
-    }
     // A line break would split the key's line, and a NUL end the C string the system's writer
     // takes: the value is stored up to the first of them.
     const std::string stored = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
-    std::string updated = withValue(text, section, key, stored);
-    if (exists && updated == text)
-        return true;
-    return replaceFile(target, updated, exists ? &st : nullptr);
+
+    // An existing file is opened without O_CREAT: a sticky folder refuses that to a file of
+    // another owner (fs.protected_regular), and a file removed meanwhile is not made again here.
+    const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            return false;
+        return replaceFile(target, withValue(std::string(), section, key, stored), nullptr) ==
+               Replaced::Done;
+    }
+    struct stat st {};
+    std::optional<std::string> former;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        former = readRest(fd);
+    if (!former) {
+        ::close(fd);
+        return false;
+    }
+    const std::string updated = withValue(*former, section, key, stored);
+    bool ok = true;
+    if (updated != *former) {
+        Replaced r = Replaced::NotPossible;
+        if (replaceKeepsIdentity(folderOf(target), st))
+            r = replaceFile(target, updated, &st);
+        ok = r == Replaced::NotPossible ? writeInPlace(fd, *former, updated) : r == Replaced::Done;
+    }
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 }  // namespace vantor::platform

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
@@ -223,11 +222,9 @@ TEST(ProfileWrite, FailureHalfWayLeavesTheFormerFileWhole) {
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     struct rlimit tight = saved;
     tight.rlim_cur = 32;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     bool written = writeProfileString("S", "k", std::string(100, 'x'), file.string());
     setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(file), former);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <signal.h>
 #include <sys/resource.h>
 #endif
 
@@ -337,7 +336,6 @@ TEST(EnregistreParametres, StopsAtTheFirstKeyThatFails) {
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     struct rlimit tight = saved;
     tight.rlim_cur = firstTwo.size() + 50;
-    auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
     bool thrown = false;
     try {
@@ -346,7 +344,6 @@ TEST(EnregistreParametres, StopsAtTheFirstKeyThatFails) {
         thrown = true;
     }
     setrlimit(RLIMIT_FSIZE, &saved);
-    signal(SIGXFSZ, oldHandler);
 
     EXPECT_TRUE(thrown);
     EXPECT_EQ(readFile(paths.iniFile), firstTwo);
