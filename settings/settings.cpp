@@ -41,6 +41,21 @@ void write(const SettingsPaths& paths, const char* key, const std::string& value
         throw SettingsWriteError("Impossible d'écrire dans " + paths.iniFile);
 }
 
+// An edit's text: the edit holds UTF-8 only, so it is given the stored bytes made valid, and a
+// text it gives back unchanged leaves the stored value byte for byte.
+std::string readEditText(const SettingsPaths& paths, const char* key, const char* def) {
+    return validUtf8(readText(paths, key, def));
+}
+
+void writeEditText(const SettingsPaths& paths, const char* key, const std::string& text) {
+    // No value read holds a line feed: this default tells a missing key.
+    const std::string missing = "\n";
+    const std::string stored = readText(paths, key, missing);
+    if (stored != missing && validUtf8(stored) == text)
+        return;  // quotes, blanks and bytes as they stand
+    write(paths, key, text);
+}
+
 void write(const SettingsPaths& paths, const char* key, bool value) {
     write(paths, key, std::string(value ? "1" : "0"));
 }
@@ -53,8 +68,8 @@ void write(const SettingsPaths& paths, const char* key, int value) {
 
 void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths) {
     rep_crt = readText(paths, kRepCrt, paths.repExe);
-    window.setEdit2Text(readText(paths, kEdit2, kDefaultEdit2Text));
-    window.setEdit3Text(readText(paths, kEdit3, kDefaultEdit3Text));
+    window.setEdit2Text(readEditText(paths, kEdit2, kDefaultEdit2Text));
+    window.setEdit3Text(readEditText(paths, kEdit3, kDefaultEdit3Text));
     window.setFichierAutoriseChecked(readBool(paths, kFichierAutorise, true));
     window.setExtensionExclueChecked(readBool(paths, kExtensionExclue, true));
     window.setQueFicOuNonIndex(
@@ -67,8 +82,8 @@ void lit_parametres(SettingsWindow& window, std::string& rep_crt, const Settings
 void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
                            const SettingsPaths& paths) {
     write(paths, kRepCrt, rep_crt);
-    write(paths, kEdit2, window.edit2Text());
-    write(paths, kEdit3, window.edit3Text());
+    writeEditText(paths, kEdit2, window.edit2Text());
+    writeEditText(paths, kEdit3, window.edit3Text());
     write(paths, kFichierAutorise, window.fichierAutoriseChecked());
     write(paths, kExtensionExclue, window.extensionExclueChecked());
     write(paths, kQueFicOuNon, window.queFicOuNonIndex());

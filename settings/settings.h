@@ -50,6 +50,8 @@ SettingsPaths settingsPathsFor(const std::string& programFile);
 // The paths for the running program.
 SettingsPaths currentSettingsPaths();
 
+// rep_crt is the path's own bytes, read and written as they are. The two edits are given valid
+// UTF-8, and a text an edit gives back as it was given leaves the stored value byte for byte.
 // Reads the settings file into rep_crt and the window; never fails.
 void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths);
 // Writes the eight keys, in order; throws SettingsWriteError at the first key that fails.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace vantor {
@@ -17,5 +18,9 @@ std::int32_t integerKeyValue(std::string_view text, std::int32_t defaultValue);
 // A radio group's item index brought into range: below -1 becomes -1 (no option selected), at or
 // above `itemCount` the last option.
 int clampItemIndex(std::int32_t index, int itemCount);
+
+// `text` with every byte that is not part of a well-formed UTF-8 character (an overlong form, a
+// surrogate, a cut or stray byte) replaced by U+FFFD: the text an edit can hold and give back.
+std::string validUtf8(std::string_view text);
 
 }  // namespace vantor

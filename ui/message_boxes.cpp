@@ -21,10 +21,16 @@ QString errorBoxText(const QString& message) {
 
 namespace {
 
+// Texts hold paths and names from the disk: "<b>gras" is a folder's name, never markup.
+void makePlain(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+}
+
 void runBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
             const char* objectName) {
     QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.setObjectName(QString::fromLatin1(objectName));
+    makePlain(box);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -45,6 +51,7 @@ bool askConfirmation(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text,
                     QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("confirmationBox"));
+    makePlain(box);
     QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);
     QPushButton* non = box.addButton(QStringLiteral("&Non"), QMessageBox::NoRole);
     box.setDefaultButton(oui);

@@ -72,5 +72,26 @@ TEST(ClampItemIndex, Cases) {
         EXPECT_EQ(clampItemIndex(c.index, c.count), c.expected) << c.index << " of " << c.count;
 }
 
+TEST(ValidUtf8, EachByteOutsideACharacterBecomesOneReplacement) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct {
+        const char* what;
+        std::string text, expected;
+    } cases[] = {
+        {"ASCII", "VTS_01_1.VOB", "VTS_01_1.VOB"},
+        {"two, three and four bytes", "é€😀", "é€😀"},
+        {"Windows-1252 letter", "vid\xE9o", "vid" + r + "o"},
+        {"character cut at the end", "a\xE2\x82", "a" + r + r},
+        {"stray continuation", "\x80x", r + "x"},
+        {"overlong slash", "\xC0\xAF", r + r},
+        {"overlong three bytes", "\xE0\x80\xAF", r + r + r},
+        {"surrogate", "\xED\xA0\x80", r + r + r},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+        {"last character", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(validUtf8(c.text), c.expected) << c.what;
+}
+
 }  // namespace
 }  // namespace vantor
