@@ -4,6 +4,7 @@
 #include <csignal>
 
 #include "ui/application.h"
+#include "ui/desktop_session.h"
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
 #endif
     // The program takes no arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
+    vantor::ui::silenceRuntimeDirWarning();
     QApplication app(qtArgc, argv);
+    vantor::ui::installQtFrench(app);
 
     vantor::ui::TForm1 form(vantor::ui::currentStartupEnvironment());
     vantor::ui::nameApplicationAfter(form);

@@ -3,10 +3,13 @@
 
 #include "bench/first_paint.h"
 #include "ui/application.h"
+#include "ui/desktop_session.h"
 
 int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
+    vantor::ui::silenceRuntimeDirWarning();
     QApplication app(qtArgc, argv);
+    vantor::ui::installQtFrench(app);
 
     vantor::ui::TForm1 form(vantor::ui::currentStartupEnvironment());
     vantor::ui::nameApplicationAfter(form);

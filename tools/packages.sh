@@ -1,8 +1,8 @@
 # Sourced by ./run and ./test: installs the Debian packages that are missing, and only those.
 
-# Packages needed to build Vantor.
+# Packages needed to build Vantor and run it, Qt's French texts included.
 VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
-    fonts-liberation fonts-dejavu-core)
+    fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
 # and clang with its libFuzzer runtime for the fuzz targets.
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev)

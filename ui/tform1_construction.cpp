@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -279,7 +280,7 @@ const Control kControls[] = {
      .at = {617, 543, 92, 40},
      .text = "",
      .fontPx = 16,
-     .hint = " traitement et copie automatique vers presse-papier "},
+     .hint = " traitement et copie automatique vers presse-papier (F5) "},
     {.name = "SpeedButton_initialisation",
      .kind = Kind::FlatButton,
      .at = {620, 607, 128, 25},
@@ -707,6 +708,11 @@ void TForm1::bindEvents() {
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Copierdanslepressepaier1Click);
+    // "Traiter" from the keyboard, wherever the focus is in the window; the flat button itself
+    // still never takes the focus.
+    auto* traiter = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    traiter->setAutoRepeat(false);  // a held key is one press, as a held click is one click
+    connect(traiter, &QShortcut::activated, SpeedButton1, &QToolButton::click);
 
     // The option controls keep the scan options current, then run the reset command; both
     // happen only when the value changes, whether the user or the code changes it.
