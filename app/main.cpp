@@ -2,7 +2,9 @@
 #include <QApplication>
 
 #include <csignal>
+#include <utility>
 
+#include "platform/descriptor_budget.h"
 #include "ui/application.h"
 #include "ui/desktop_session.h"
 
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     vantor::ui::installQtFrench(app);
 
-    vantor::ui::TForm1 form(vantor::ui::currentStartupEnvironment());
+    vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
+    environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();
+    vantor::ui::TForm1 form(std::move(environment));
     vantor::ui::nameApplicationAfter(form);
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,
                      [] { QCoreApplication::exit(0); });

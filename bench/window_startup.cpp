@@ -1,7 +1,10 @@
 // The program's start-up as app/main.cpp does it, ending once the window has been painted.
 #include <QApplication>
 
+#include <utility>
+
 #include "bench/first_paint.h"
+#include "platform/descriptor_budget.h"
 #include "ui/application.h"
 #include "ui/desktop_session.h"
 
@@ -11,7 +14,9 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
     vantor::ui::installQtFrench(app);
 
-    vantor::ui::TForm1 form(vantor::ui::currentStartupEnvironment());
+    vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
+    environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();
+    vantor::ui::TForm1 form(std::move(environment));
     vantor::ui::nameApplicationAfter(form);
     vantor::bench::quitAtFirstPaint(form);
     form.show();

@@ -10,6 +10,7 @@
 #include "cli/options.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
+#include "platform/descriptor_budget.h"
 #include "platform/locale.h"
 #include "platform/terminal.h"
 
@@ -66,6 +67,7 @@ int run(int argc, char** argv) {
     vantor::cli::ConsoleWindow window(std::move(request.scan),
                                       vantor::platform::stderrIsTerminal());
     request.config.decimalSeparator = vantor::platform::decimalSeparator();
+    request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     vantor::Engine engine(window, std::move(request.config));
     window.attach(engine.state());
     window.setMaskList(request.masks);

@@ -9,7 +9,7 @@
 namespace vantor {
 
 Engine::Engine(EngineWindow& window, EngineConfig config)
-    : window_(window), config_(std::move(config)) {}
+    : window_(window), config_(std::move(config)), descriptors_(config_.descriptorBudget) {}
 
 void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool isDirectory,
                            std::uint64_t sizeBytes, std::uint8_t level) {

@@ -7,6 +7,7 @@
 #include "engine/path_style.h"
 #include "engine/scan_state.h"
 #include "engine/window.h"
+#include "platform/descriptor_budget.h"
 
 namespace vantor {
 
@@ -18,6 +19,9 @@ struct EngineConfig {
     std::int32_t maxLines = 1050;
     // Locale whose collation sorts the scan list; empty for the user's own.
     std::string collationLocale;
+    // Directory descriptors that the walks may hold at once; the program's entry sets it from
+    // the system's limit.
+    std::size_t descriptorBudget = 64;
 };
 
 // The listing engine: the scan state and the commands that work on it, talking to the window
@@ -54,6 +58,7 @@ class Engine {
   private:
     EngineWindow& window_;
     EngineConfig config_;
+    platform::DescriptorBudget descriptors_;
     ScanState state_;
     bool capReached_ = false;
 };

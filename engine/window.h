@@ -8,7 +8,8 @@
 namespace vantor {
 
 // What the listing engine needs from the main window, and nothing of how the window does it.
-// The Qt window implements it; the tests use a fake that records every call.
+// The Qt window implements it; the tests use a fake that records every call. The steps at the
+// end only change what a screen shows, so a front end without one keeps their defaults.
 class EngineWindow {
   public:
     virtual ~EngineWindow() = default;
@@ -31,7 +32,6 @@ class EngineWindow {
     // Label28, the totals; Label13, progress and state; Label7, the mask.
     virtual void setTotalText(const std::string& text) = 0;
     virtual void setProgressText(const std::string& text) = 0;
-    virtual void repaintProgress() = 0;
     virtual void setMaskLabelText(const std::string& text) = 0;
 
     // Label1: the current directory as the window shows it.
@@ -50,21 +50,23 @@ class EngineWindow {
     virtual void clearSheetLines() = 0;
     virtual void appendSheetLine(const std::string& line) = 0;
     virtual std::vector<std::string> sheetLines() const = 0;
-    virtual void setSheetVisible(bool visible) = 0;
-    virtual void selectAllSheet() = 0;
     // Replaces the clipboard's content with this plain text.
     virtual void copyToClipboard(const std::string& text) = 0;
-
-    virtual void setHelpVisible(bool visible) = 0;       // Memo3
-    virtual void setStopPanelVisible(bool visible) = 0;  // Panel3
-    virtual void setBusyCursor(bool busy) = 0;           // hourglass or arrow, window-wide
-    // Blocks the thread without handling any window event.
-    virtual void pause(int milliseconds) = 0;
 
     // enregistre_parametres; throws SettingsWriteError when the file cannot be written.
     virtual void saveSettings() = 0;
     // A plain message box with an "OK" button.
     virtual void showMessage(const std::string& text) = 0;
+
+    // Presentation only.
+    virtual void repaintProgress() {}
+    virtual void setSheetVisible(bool) {}  // Memo2
+    virtual void selectAllSheet() {}
+    virtual void setHelpVisible(bool) {}       // Memo3
+    virtual void setStopPanelVisible(bool) {}  // Panel3
+    virtual void setBusyCursor(bool) {}        // hourglass or arrow, window-wide
+    // Blocks the thread without handling any window event.
+    virtual void pause(int) {}
 };
 
 }  // namespace vantor

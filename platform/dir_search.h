@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor_budget.h"
+
 namespace vantor::platform {
 
 // The directory searches of one walk, as a stack: the innermost level is the one being read.
@@ -16,7 +18,8 @@ namespace vantor::platform {
 // that the caller does not descend through them; a dangling link is not reported at all.
 class DirSearch {
   public:
-    DirSearch();
+    // The levels' descriptors count against `budget`, which must outlive the search.
+    explicit DirSearch(DescriptorBudget& budget);
     ~DirSearch();
     DirSearch(const DirSearch&) = delete;
     DirSearch& operator=(const DirSearch&) = delete;

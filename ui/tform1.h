@@ -35,9 +35,10 @@ class RadioGroup;
 
 // What start-up takes from its surroundings; the tests give their own.
 struct StartupEnvironment {
-    SettingsPaths paths;  // the settings file and the program's folder
-    QSize screenSize;     // the primary screen, for the centring
-    QString programFile;  // names the message boxes
+    SettingsPaths paths;                // the settings file and the program's folder
+    QSize screenSize;                   // the primary screen, for the centring
+    QString programFile;                // names the message boxes
+    std::size_t descriptorBudget = 64;  // for the walks, set by the program's entry
 };
 
 // The one window of the program. Its controls carry the component names as object names.

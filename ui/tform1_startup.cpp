@@ -22,8 +22,9 @@
 namespace vantor::ui {
 namespace {
 
-EngineConfig engineConfig() {
+EngineConfig engineConfig(const StartupEnvironment& environment) {
     EngineConfig config;
+    config.descriptorBudget = environment.descriptorBudget;
     config.decimalSeparator = platform::decimalSeparator();
     return config;
 }
@@ -42,7 +43,7 @@ TForm1::TForm1(StartupEnvironment environment, QWidget* parent)
     : QWidget(parent),
       environment_(std::move(environment)),
       title_(ui::applicationTitle(environment_.programFile)),
-      engine_(*this, engineConfig()) {
+      engine_(*this, engineConfig(environment_)) {
     createControls();
     // The scan options start from the controls' design values.
     options_.acceptedNamesOn = CheckBox2_fichier_autorise->isChecked();

@@ -7,7 +7,7 @@
 // owns it, and a level that gets a child first copies the records it has not handed out yet, so
 // that a deep chain costs a few bytes per level rather than a buffer each.
 //
-// Each open level holds one descriptor. A deep walk would run out of them, so beyond a budget the
+// Each open level holds one descriptor. A deep walk would run out of them, so beyond its budget the
 // shallowest open level of the walk is parked: its remaining entries are read into memory and
 // its descriptor closed. It gets a descriptor back, through openat(child, ".."), once its child
 // level ends; the device and inode tell whether that is still the same directory.
@@ -15,7 +15,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -25,40 +24,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 namespace vantor::platform {
 
 namespace {
-
-// Descriptors held by all the walks of the process.
-std::size_t gOpenLevels = 0;
-
-void raiseDescriptorLimitOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        rlimit rl{};
-        if (getrlimit(RLIMIT_NOFILE, &rl) != 0)
-            return;
-        rlim_t want = rl.rlim_max;
-        if (want == RLIM_INFINITY || want > (rlim_t{1} << 20))
-            want = rlim_t{1} << 20;
-        if (rl.rlim_cur < want) {
-            rl.rlim_cur = want;
-            setrlimit(RLIMIT_NOFILE, &rl);
-        }
-    });
-}
-
-// Half the soft limit is left to the rest of the program.
-std::size_t levelBudget() {
-    rlimit rl{};
-    if (getrlimit(RLIMIT_NOFILE, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
-        return 512;
-    const std::size_t half = static_cast<std::size_t>(rl.rlim_cur / 2);
-    return half < 4 ? 4 : half;
-}
 
 // A directory record as getdents64 lays it out: a fixed head, then the name and its NUL, the
 // whole padded to `reclen`. Other systems get their records packed the same way from readdir.
@@ -171,8 +141,9 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
 }  // namespace
 
 struct DirSearch::Impl {
+    explicit Impl(DescriptorBudget& b) : budget(b) {}
     std::vector<Level> levels;
-    std::size_t budget = 0;
+    DescriptorBudget& budget;
     std::vector<char> shared;
 
     ~Impl() {
@@ -180,7 +151,7 @@ struct DirSearch::Impl {
             pop();
     }
 
-    static void closeLevel(Level& l) {
+    void closeLevel(Level& l) {
         if (l.fd >= 0) {
 #ifdef __linux__
             ::close(l.fd);
@@ -191,7 +162,7 @@ struct DirSearch::Impl {
                 ::close(l.fd);  // found again after parking: its entries are in `rest`
             l.dir = nullptr;
 #endif
-            --gOpenLevels;
+            budget.give();
         }
         l.fd = -1;
     }
@@ -290,7 +261,7 @@ struct DirSearch::Impl {
     // Runs `openIt`, parking levels while the process is out of descriptors.
     template <typename F>
     int openWithRoom(F openIt) {
-        if (gOpenLevels >= budget)
+        if (budget.exhausted())
             parkOne();
         for (;;) {
             const int fd = openIt();
@@ -309,7 +280,7 @@ struct DirSearch::Impl {
             return false;
         }
 #endif
-        ++gOpenLevels;
+        budget.take();
         levels.push_back(std::move(l));
         return true;
     }
@@ -335,18 +306,15 @@ struct DirSearch::Impl {
             return;
         }
         parent.fd = fd;
-        ++gOpenLevels;
+        budget.take();
     }
 };
 
-DirSearch::DirSearch() : impl_(std::make_unique<Impl>()) {
-    raiseDescriptorLimitOnce();
-}
+DirSearch::DirSearch(DescriptorBudget& budget) : impl_(std::make_unique<Impl>(budget)) {}
 
 DirSearch::~DirSearch() = default;
 
 bool DirSearch::open(const std::string& dir) {
-    impl_->budget = levelBudget();
     if (!impl_->levels.empty())
         impl_->saveInnermost();
     const int fd = impl_->openWithRoom(

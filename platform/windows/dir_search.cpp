@@ -96,7 +96,8 @@ struct DirSearch::Impl {
     }
 };
 
-DirSearch::DirSearch() : impl_(std::make_unique<Impl>()) {}
+// Handles are not scarce here: the budget is not needed.
+DirSearch::DirSearch(DescriptorBudget&) : impl_(std::make_unique<Impl>()) {}
 
 DirSearch::~DirSearch() = default;
 

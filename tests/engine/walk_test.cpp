@@ -310,7 +310,6 @@ TEST_F(WalkTest, LinksListedAsTargetsNeverFollowed) {
 TEST_F(WalkTest, DeepChainPastPathMaxWithFewDescriptors) {
     const int depth = 2000;
     test::makeChain(tmp.str(), depth, "ddd", "bottom.mkv");
-    { platform::DirSearch warmUp; }  // the search raises the limit once; lower it after that
     const int fds = test::openDescriptors();
     {
         test::SoftFdLimit limit(static_cast<rlim_t>(fds + 40));

@@ -18,13 +18,16 @@
 namespace vantor::platform {
 namespace {
 
+// Far more than any of these tests holds: the descriptor limit itself is what they lower.
+DescriptorBudget budget(64);
+
 namespace fs = std::filesystem;
 
 // Every entry below `root`, "." and ".." apart, as "path|d" or "path|size", descending into each
 // directory as soon as it comes, the way the walk does.
 std::vector<std::string> walkAll(const std::string& root) {
     std::vector<std::string> out;
-    DirSearch s;
+    DirSearch s(budget);
     if (!s.open(root))
         return out;
     std::vector<std::string> path{""};
@@ -89,7 +92,6 @@ TEST(DirSearchLarge, EveryEntryOnceWhateverTheDescriptors) {
     const std::vector<std::string> want = expected(tmp.path());
     ASSERT_GT(want.size(), 6000u);
 
-    { DirSearch warmUp; }  // the search raises the limit once; lower it after that
     const int fds = test::openDescriptors();
     struct Case {
         const char* what;

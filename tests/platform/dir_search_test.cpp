@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tests/support/deep_chain.h"
@@ -11,6 +13,9 @@
 
 namespace vantor::platform {
 namespace {
+
+// Far more than any of these tests holds: the descriptor limit itself is what they lower.
+DescriptorBudget budget(64);
 
 namespace fs = std::filesystem;
 
@@ -40,7 +45,7 @@ TEST(DirSearch, KindsSizesAndLinks) {
     fs::create_symlink("missing", tmp.path() / "dangling");
     fs::create_directory_symlink(".", tmp.path() / "self");
 
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str()));
     const std::map<std::string, Seen> want = {
         {".", {true, false, 0}},         {"..", {true, false, 0}},
@@ -55,7 +60,7 @@ TEST(DirSearch, KindsSizesAndLinks) {
 TEST(DirSearch, ChildOpenedRelativeToItsParent) {
     test::TempDir tmp;
     tmp.file("a/inner.txt", 7);
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str()));
     while (s.next() && s.name() != "a") {
     }
@@ -74,7 +79,7 @@ TEST(DirSearch, ChildOpenedRelativeToItsParent) {
 TEST(DirSearch, VanishedEntryHasNoSize) {
     test::TempDir tmp;
     tmp.file("gone");
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str()));
     while (s.next() && s.name() != "gone") {
     }
@@ -88,24 +93,34 @@ TEST(DirSearch, VanishedEntryHasNoSize) {
 TEST(DirSearch, UnsearchableDirectories) {
     test::TempDir tmp;
     tmp.file("file");
-    DirSearch s;
+    DirSearch s(budget);
     EXPECT_FALSE(s.open(tmp.str() + "/none"));
     EXPECT_FALSE(s.open(tmp.str() + "/file"));
     EXPECT_EQ(s.depth(), 0u);
 }
 
 #ifndef _WIN32
-// Levels beyond the descriptors allowed are parked and found again on the way up: every level
-// still gives all its entries, and no descriptor is left behind.
+// Levels beyond the descriptors allowed, by the search's budget or by the system's limit, are
+// parked and found again on the way up: every level still gives all its entries, and no
+// descriptor is left behind.
 TEST(DirSearch, DeeperThanTheDescriptorLimit) {
     test::TempDir tmp;
     const int depth = 300;
     test::makeChain(tmp.str(), depth, "d");
-    { DirSearch warmUp; }
     const int fds = test::openDescriptors();
-    {
-        test::SoftFdLimit limit(static_cast<rlim_t>(fds + 12));
-        DirSearch s;
+    struct Case {
+        const char* what;
+        std::size_t budget;
+        int spare;  // descriptors the system allows beyond those open; 0 for no lower limit
+    } cases[] = {{"the system's limit", 64, 12}, {"the budget", 6, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<test::SoftFdLimit> limit;
+        if (c.spare > 0)
+            limit.emplace(static_cast<rlim_t>(fds + c.spare));
+        DescriptorBudget few(c.budget);
+        std::size_t most = 0;
+        DirSearch s(few);
         ASSERT_TRUE(s.open(tmp.str()));
         // Down: each level is left at its child entry, with its other entries unread.
         int levels = 1;
@@ -113,11 +128,13 @@ TEST(DirSearch, DeeperThanTheDescriptorLimit) {
         for (;;) {
             while (s.next() && (++seen, s.name() != "d")) {
             }
+            most = std::max(most, few.inUse());
             if (s.name() != "d" || !s.openChild())
                 break;
             ++levels;
         }
         EXPECT_EQ(levels, depth + 1);
+        EXPECT_LE(most, c.budget);
         // Up: every level still gives the entries after its child.
         while (s.depth() > 0) {
             while (s.next())
@@ -125,6 +142,7 @@ TEST(DirSearch, DeeperThanTheDescriptorLimit) {
             s.close();
         }
         EXPECT_EQ(seen, 3 * depth + 2) << "each entry read once: \".\", \"..\" and the child";
+        EXPECT_EQ(few.inUse(), 0u);
     }
     EXPECT_EQ(test::openDescriptors(), fds);
     test::removeChain(tmp.str(), "d");
@@ -135,7 +153,7 @@ TEST(DirSearch, ClosesEverythingOnDestruction) {
     tmp.dir("a/b/c");
     const int fds = test::openDescriptors();
     {
-        DirSearch s;
+        DirSearch s(budget);
         ASSERT_TRUE(s.open(tmp.str()));
         for (const char* n : {"a", "b", "c"}) {
             while (s.next() && s.name() != n) {

@@ -13,6 +13,9 @@
 namespace vantor::platform {
 namespace {
 
+// Far more than any of these tests holds: the descriptor limit itself is what they lower.
+DescriptorBudget budget(64);
+
 using test::wide;
 
 struct Seen {
@@ -40,7 +43,7 @@ TEST(WindowsDirSearch, KindsAndFullSizes) {
     test::makeDir(root + L"\\Séries");
     test::makeFile(root + L"\\Séries\\Épisode 1.mkv", 7);
 
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str()));
     const std::map<std::string, Seen> want = {
         {".", {true, false, 0}},
@@ -54,7 +57,7 @@ TEST(WindowsDirSearch, KindsAndFullSizes) {
     EXPECT_EQ(readAll(s), want);
 
     // A trailing backslash is the same directory; the child comes with its UTF-8 name.
-    DirSearch t;
+    DirSearch t(budget);
     ASSERT_TRUE(t.open(tmp.str() + "\\"));
     while (t.next() && t.name() != "Séries") {
     }
@@ -81,7 +84,7 @@ TEST(WindowsDirSearch, LongPathsBeyondMaxPath) {
     test::makeFile(path + L"\\bottom.mkv", 4096);
     ASSERT_GT(path.size(), 800u);
 
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str()));
     for (int level = 0; level < depth; ++level) {
         while (s.next() && s.name() != segment) {
@@ -98,7 +101,7 @@ TEST(WindowsDirSearch, LongPathsBeyondMaxPath) {
         for (int i = 0; i < depth; ++i)
             full += sep + segment;
         for (const std::string& p : {full, full + sep + segment + sep + ".."}) {
-            DirSearch direct;
+            DirSearch direct(budget);
             ASSERT_TRUE(direct.open(p)) << p;
             EXPECT_EQ(readAll(direct).count("bottom.mkv"), 1u) << p;
         }
@@ -112,7 +115,7 @@ TEST(WindowsDirSearch, ReparsePointsAreMarkedAsLinks) {
     test::makeFile(root + L"\\target\\inside.mkv", 10);
     if (!test::makeDirectoryLink(root + L"\\link", root + L"\\target"))
         GTEST_SKIP() << test::kNoReparsePoints;
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str()));
     EXPECT_EQ(readAll(s).at("link"), (Seen{true, true, 0}));
 }
@@ -141,7 +144,7 @@ TEST(WindowsDirSearch, SizeIsLookedUpWhenAsked) {
     for (const Case& c : cases)
         test::makeFile(root + L"\\" + wide(c.name), 10);
 
-    DirSearch s;
+    DirSearch s(budget);
     ASSERT_TRUE(s.open(tmp.str() + "\\sizes"));
     std::map<std::string, std::optional<std::uint64_t>> got, want;
     while (s.next()) {
@@ -172,7 +175,7 @@ TEST(WindowsDirSearch, SizeInADrivesRoot) {
     SetCurrentDirectoryW(wide(tmp.str()).c_str());
 
     std::optional<std::uint64_t> size;
-    DirSearch s;
+    DirSearch s(budget);
     const bool opened = s.open("C:\\");
     while (opened && s.next()) {
         if (s.name() == "vantor-dir-search-root.bin")
@@ -187,7 +190,7 @@ TEST(WindowsDirSearch, SizeInADrivesRoot) {
 TEST(WindowsDirSearch, UnsearchablePaths) {
     test::TempDir tmp;
     tmp.file("file");
-    DirSearch s;
+    DirSearch s(budget);
     for (const std::string& p : {tmp.str() + "\\none", tmp.str() + "\\file", tmp.str() + "\\*"})
         EXPECT_FALSE(s.open(p)) << p;
     EXPECT_EQ(s.depth(), 0u);

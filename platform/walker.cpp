@@ -1,0 +1,91 @@
+// The walk is iterative, with one frame per level, so that depth costs heap rather than stack;
+// the levels share one path text, each frame knowing its length, so that a deep chain costs its
+// depth rather than its depth squared. A visitor may start another walk or change anything
+// between two entries: the loop reads its own frames afresh after every call out.
+#include "platform/walker.h"
+
+#include <vector>
+
+#include "platform/dir_search.h"
+
+namespace vantor::platform {
+
+struct WalkerAccess {
+    static void set(WalkEntry& e, std::string_view dir, DirSearch& search, std::size_t depth) {
+        e.dir_ = dir;
+        e.name_ = search.name();
+        e.isDir_ = search.isDirectory();
+        e.isLink_ = search.isLink();
+        e.depth_ = depth;
+        e.search_ = &search;
+    }
+};
+
+std::optional<std::uint64_t> WalkEntry::size() {
+    return search_->size();
+}
+
+namespace {
+
+struct Frame {
+    std::size_t len;  // the directory is the path's first len bytes
+    bool has;         // the search has delivered an entry not yet handled
+};
+
+}  // namespace
+
+void walk(const std::string& root, char separator, DescriptorBudget& budget, WalkVisitor& visitor) {
+    DirSearch search(budget);
+    std::vector<Frame> frames;
+    std::string path = root;
+    if (!path.empty() && path.back() == separator)
+        path.pop_back();
+    if (!search.open(root))
+        return;
+    frames.push_back(Frame{path.size(), search.next()});
+    const auto popLevel = [&] {
+        search.close();
+        frames.pop_back();
+        if (!frames.empty())
+            path.resize(frames.back().len);
+    };
+
+    WalkEntry entry;
+    bool advance = false;  // true: the innermost level has handled its entry
+    while (!frames.empty()) {
+        const std::size_t top = frames.size() - 1;
+        if (!advance) {
+            if (!frames[top].has || !visitor.admit()) {
+                popLevel();
+                advance = true;
+                continue;
+            }
+            const std::string_view name = search.name();
+            if (name != "." && name != "..") {
+                WalkerAccess::set(entry, path, search, top);
+                const WalkAction action = visitor.visit(entry);
+                if (action == WalkAction::Stop)
+                    return;
+                // Never through a link: that is how loops are avoided.
+                if (action == WalkAction::Continue && search.isDirectory() && !search.isLink()) {
+                    // Before openChild: `name` does not outlive a new level.
+                    path += separator;
+                    path += search.name();
+                    if (search.openChild()) {
+                        frames.push_back(Frame{path.size(), search.next()});
+                        continue;
+                    }
+                    path.resize(frames[top].len);
+                }
+            }
+        }
+        advance = false;
+        frames[top].has = search.next();
+        if (!visitor.afterEntry()) {
+            popLevel();
+            advance = true;
+        }
+    }
+}
+
+}  // namespace vantor::platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor_budget.h"
+
+namespace vantor::platform {
+
+class DirSearch;
+
+// What a visitor answers for an entry: go on (and descend into it when it is a directory),
+// go on without descending, or end the whole walk.
+enum class WalkAction { Continue, Prune, Stop };
+
+// One entry of the walk, valid during the visit only.
+class WalkEntry {
+  public:
+    // The entry's directory, without a trailing separator, and the entry's own name.
+    std::string_view dir() const { return dir_; }
+    std::string_view name() const { return name_; }
+    bool isDirectory() const { return isDir_; }
+    // A symbolic link (a reparse point on Windows), reported as what it points to; the walk
+    // never descends through one.
+    bool isLink() const { return isLink_; }
+    // Below the root: 0 for the root's own entries.
+    std::size_t depth() const { return depth_; }
+    // In bytes, 0 for a directory; nothing when the entry vanished since it was read.
+    std::optional<std::uint64_t> size();
+
+  private:
+    friend struct WalkerAccess;
+    std::string_view dir_, name_;
+    bool isDir_ = false, isLink_ = false;
+    std::size_t depth_ = 0;
+    DirSearch* search_ = nullptr;
+};
+
+// The walk's policy. The walker knows nothing of filters or output: it reads the directories in
+// depth-first order, each subtree before the next entry of its directory, entries in the order
+// the system gives them, and asks the visitor at each step.
+class WalkVisitor {
+  public:
+    virtual ~WalkVisitor() = default;
+    // Before an entry that a directory's search delivered is handled: false ends that directory
+    // there, the entry unhandled.
+    virtual bool admit() { return true; }
+    // Every entry but "." and "..".
+    virtual WalkAction visit(WalkEntry& entry) = 0;
+    // After each entry, "." and ".." included, once the next one has been asked for: false ends
+    // the directory, and its parent goes on with its own next entry.
+    virtual bool afterEntry() { return true; }
+};
+
+// Walks `root` (its trailing separator, if any, ignored) with `separator` between the names of
+// a path. A root that cannot be searched gives no entry; a subdirectory that cannot be searched
+// gives none either, and the walk goes on. Every search is closed whichever way the walk ends,
+// an exception from the visitor included.
+void walk(const std::string& root, char separator, DescriptorBudget& budget, WalkVisitor& visitor);
+
+}  // namespace vantor::platform
