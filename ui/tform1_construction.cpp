@@ -51,6 +51,42 @@ enum class Kind {
 
 enum class Colour { Default, Purple, Maroon, Red, Navy, Yellow, Aqua, Window };
 
+// The design's colours for every role in every state: no role comes from the user's palette, so
+// that a dark theme changes nothing in the window. Black text on the system colours of the
+// design: white fields, grey button faces; what the design leaves open (selection, disabled
+// text, links) keeps a contrast of at least 4.5:1 with what lies under it.
+QPalette designPalette() {
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor face(240, 240, 240);
+    const QColor navy(0, 0, 128);
+    const QColor dim(90, 90, 90);
+    QPalette p(face, face);  // the shades of the frames, from the face
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        for (auto role : {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark,
+                          QPalette::Shadow}) {
+            p.setColor(group, role, p.color(QPalette::Active, role));
+        }
+        p.setColor(group, QPalette::Window, face);
+        p.setColor(group, QPalette::Button, face);
+        p.setColor(group, QPalette::Base, white);
+        p.setColor(group, QPalette::AlternateBase, face);
+        p.setColor(group, QPalette::ToolTipBase, QColor(255, 255, 225));
+        p.setColor(group, QPalette::ToolTipText, black);
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            p.setColor(group, role, disabled ? dim : black);
+        p.setColor(group, QPalette::PlaceholderText, dim);
+        p.setColor(group, QPalette::BrightText, white);
+        p.setColor(group, QPalette::Highlight, disabled ? dim : navy);
+        p.setColor(group, QPalette::HighlightedText, white);
+        p.setColor(group, QPalette::Link, QColor(0, 0, 238));
+        p.setColor(group, QPalette::LinkVisited, QColor(85, 26, 139));
+        p.setColor(group, QPalette::NoRole, face);
+    }
+    return p;
+}
+
 QColor rgb(Colour c) {
     switch (c) {
         case Colour::Purple:
@@ -66,7 +102,7 @@ QColor rgb(Colour c) {
         case Colour::Aqua:
             return {0, 255, 255};
         case Colour::Window:
-            return QApplication::palette().color(QPalette::Base);
+            return {255, 255, 255};
         case Colour::Default:
             break;
     }
@@ -565,6 +601,7 @@ void TForm1::createControls() {
     setWindowTitle(QStringLiteral("  V a n t o r "));
     setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
     setFont(windowFont());
+    setPalette(designPalette());
     setFocusPolicy(Qt::NoFocus);
     // The client area that the design's 1623 x 789 frame holds.
     move(268, 180);

@@ -1,10 +1,18 @@
-// The window on a Linux desktop: Qt's own texts in French, "Traiter" from the keyboard.
+// The window on a Linux desktop: Qt's own texts in French, "Traiter" from the keyboard, the
+// design's colours under any palette.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 #include "ui/desktop_session.h"
 #include "window_fixture.h"
@@ -37,6 +45,93 @@ QStringList contextMenuTexts(QWidget* target) {
     return texts;
 }
 
+// The contrast ratio of two colours, from their relative luminances.
+double contrast(const QColor& a, const QColor& b) {
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What lies under a control that paints no background of its own.
+QColor backgroundUnder(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (w->autoFillBackground())
+            return w->palette().color(w->backgroundRole());
+    }
+    return {};
+}
+
+struct Pair {
+    QString where;
+    QColor text;
+    QColor background;
+};
+
+// Every pair of a text colour and the colour it is drawn on, in each state of each control.
+QList<Pair> colourPairs(const QWidget& window) {
+    QList<Pair> pairs;
+    QList<QWidget*> widgets = window.findChildren<QWidget*>();
+    widgets.prepend(const_cast<QWidget*>(&window));
+    for (QWidget* w : widgets) {
+        const QString name = w->objectName().isEmpty()
+                                 ? QString::fromLatin1(w->metaObject()->className())
+                                 : w->objectName();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            const QPalette p = w->palette();
+            auto add = [&](const char* what, QPalette::ColorRole text, QColor background) {
+                pairs.append({QString("%1 %2 (group %3)").arg(name, what).arg(int(group)),
+                              p.color(group, text), background});
+            };
+            const QColor under = backgroundUnder(w);
+            const bool textField = qobject_cast<QLineEdit*>(w) ||
+                                   qobject_cast<QAbstractScrollArea*>(w) ||
+                                   qobject_cast<QComboBox*>(w);
+            if (textField) {
+                add("text", QPalette::Text, p.color(group, QPalette::Base));
+                add("selection", QPalette::HighlightedText, p.color(group, QPalette::Highlight));
+                add("placeholder", QPalette::PlaceholderText, p.color(group, QPalette::Base));
+            }
+            if (qobject_cast<QComboBox*>(w) || qobject_cast<QPushButton*>(w))
+                add("caption", QPalette::ButtonText, p.color(group, QPalette::Button));
+            if (auto* flat = qobject_cast<QToolButton*>(w)) {
+                add("caption", QPalette::ButtonText, p.color(group, QPalette::Button));
+                if (flat->autoRaise())
+                    add("flat caption", QPalette::ButtonText, under);
+            }
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) ||
+                qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+                add("caption", QPalette::WindowText, under);
+            }
+            if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+                add("mark", QPalette::Text, p.color(group, QPalette::Base));
+        }
+    }
+    return pairs;
+}
+
+// A palette as a dark desktop theme gives it: light text on dark grounds.
+QPalette darkPalette(int shade) {
+    const QColor ground(shade, shade, shade);
+    QPalette p(ground, ground);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::BrightText, QPalette::HighlightedText, QPalette::ToolTipText}) {
+        p.setColor(role, QColor(235, 235, 235));
+    }
+    p.setColor(QPalette::Base, ground.darker(130));
+    p.setColor(QPalette::AlternateBase, ground);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
+    p.setColor(QPalette::ToolTipBase, ground);
+    return p;
+}
+
 }  // namespace
 
 class DesktopTest : public QObject {
@@ -47,6 +142,7 @@ class DesktopTest : public QObject {
     void contextMenusInFrench();
     void runtimeDirWarningAloneSilenced();
     void f5RunsTraiterWhereverTheFocusIs();
+    void designColoursUnderADarkPalette();
 };
 
 void DesktopTest::initTestCase() {
@@ -111,6 +207,71 @@ void DesktopTest::f5RunsTraiterWhereverTheFocusIs() {
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(boxes.boxes.size(), 1);
     QVERIFY2(boxes.boxes[0].text.contains("a déjà été traité"), qPrintable(boxes.boxes[0].text));
+}
+
+// Under a dark palette, given before the window opens or while it is open, the window keeps the
+// design's colours, and every text is either drawn in the design's own pair or readable.
+void DesktopTest::designColoursUnderADarkPalette() {
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(darkPalette(53));
+    ProgramFolder folder;
+    auto w = openWindow(folder.paths());
+    for (int shade : {53, 30}) {
+        QApplication::setPalette(darkPalette(shade));
+        const struct {
+            const char* name;
+            QPalette::ColorRole role;
+            QColor colour;
+        } design[] = {
+            {"Form1", QPalette::Window, {214, 214, 214}},
+            {"Label11", QPalette::WindowText, Qt::black},
+            {"Label17", QPalette::WindowText, {128, 0, 128}},
+            {"Panel1", QPalette::Window, Qt::white},
+            {"Label1", QPalette::WindowText, Qt::black},
+            {"FileEdit", QPalette::Text, {128, 0, 0}},
+            {"FileEdit", QPalette::Base, Qt::white},
+            {"Edit2", QPalette::Text, Qt::black},
+            {"Edit2", QPalette::Base, Qt::white},
+            {"Memo1", QPalette::Text, Qt::black},
+            {"Memo1", QPalette::Base, Qt::white},
+            {"Memo2", QPalette::Base, Qt::white},
+            {"ListBox1", QPalette::Text, Qt::black},
+            {"DirectoryListBox1", QPalette::Base, Qt::white},
+            {"FileListBox1", QPalette::Text, Qt::black},
+            {"RadioGroup_que_fic_ou_non_item0", QPalette::WindowText, Qt::black},
+            {"CheckBox_taille_limite_inf", QPalette::WindowText, Qt::black},
+            {"Button1", QPalette::ButtonText, Qt::black},
+            {"SpeedButton3", QPalette::ButtonText, {255, 0, 0}},
+            {"Memo3", QPalette::Base, {0, 255, 255}},
+            {"Memo3", QPalette::Text, Qt::black},
+            {"Panel3", QPalette::Window, {0, 0, 128}},
+            {"Panel3", QPalette::WindowText, {255, 255, 0}},
+        };
+        for (const auto& d : design) {
+            const QWidget* c = QLatin1String(d.name) == QLatin1String("Form1")
+                                   ? w.get()
+                                   : control<QWidget>(*w, d.name);
+            QCOMPARE(c->palette().color(d.role), d.colour);
+        }
+        QCOMPARE(backgroundUnder(control<QWidget>(*w, "Label11")), QColor(214, 214, 214));
+        QCOMPARE(backgroundUnder(control<QWidget>(*w, "Label1")), QColor(Qt::white));
+
+        // The design's red caption on the window's grey is its own; every other pair reads.
+        const QColor red(255, 0, 0);
+        int checked = 0;
+        for (const Pair& pair : colourPairs(*w)) {
+            if (pair.text == red)
+                continue;
+            ++checked;
+            const double ratio = contrast(pair.text, pair.background);
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QString("%1: %2 on %3, %4:1")
+                                    .arg(pair.where, pair.text.name(), pair.background.name())
+                                    .arg(ratio, 0, 'f', 2)));
+        }
+        QVERIFY(checked > 300);
+    }
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(DesktopTest)
