@@ -9,7 +9,7 @@
 # or chain (all three when none is named). Each round is one hyperfine run of every command side
 # by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
 # taken within each round, so that the two times it divides were measured seconds apart, and the
-# tables give the median over the rounds. Defaults: build/default, 11 rounds, build/bench-trees.
+# tables give the median over the rounds. Defaults: build/bench (the bench preset), 11 rounds, build/bench-trees.
 # The window runs on an Xvfb display of its own when Xvfb is installed and DISPLAY is not set,
 # else on Qt's offscreen platform.
 set -euo pipefail
@@ -17,7 +17,7 @@ set -euo pipefail
 set -f
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build/default
+build=$root/build/bench
 rounds=11
 trees=$root/build/bench-trees
 while getopts b:r:t: opt; do
