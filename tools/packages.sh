@@ -1,15 +1,17 @@
-# Sourced by ./run and ./test: installs the Debian packages that are missing, and only those.
+# Sourced by ./run, ./test and bench/compare.sh: installs the Debian packages that are missing,
+# and only those.
 
 # Packages needed to build Vantor and run it, Qt's French texts included.
 VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
-# and clang with its libFuzzer runtime for the fuzz targets.
-VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev)
+# clang with its libFuzzer runtime for the fuzz targets, and clang-format for the format check.
+VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
+    clang-format)
 # Packages bench/compare.sh needs: the other tools it times, and what times them.
 VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb xauth)
-# Packages the Windows suite needs: the mingw-w64 cross-compiler, GoogleTest's source to build
-# for it, and Wine to run the result.
+# Packages the Windows suite needs: the mingw-w64 cross-compiler (which also checks the window's
+# code against Qt's headers), GoogleTest's source to build for it, and Wine to run the result.
 VANTOR_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 wine)
 
 vantor_install_missing() {

@@ -22,13 +22,14 @@ inline std::string utf8(const std::filesystem::path& p) {
 
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::random_device rd;
         for (int i = 0; i < 100; ++i) {
             path_ = std::filesystem::temp_directory_path() /
                     ("vantor-test-" + std::to_string(rd()) + std::to_string(i));
-            if (std::filesystem::create_directory(path_)) return;
+            if (std::filesystem::create_directory(path_))
+                return;
         }
         throw std::runtime_error("cannot create a temporary directory");
     }
@@ -65,7 +66,7 @@ public:
         return p;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
