@@ -40,6 +40,7 @@ const IntCase kIntCases[] = {
     {"$", kDef},
     {"x", kDef},
     {"0x", kDef},
+    {"0x$1", kDef},
     {"$G", kDef},
     {"-$10", kDef},
     {"", kDef},
