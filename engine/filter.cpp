@@ -1,19 +1,17 @@
 #include "engine/filter.h"
 
+#include "engine/util.h"
+
 namespace vantor {
 
 namespace {
-
-constexpr char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-}
 
 // Whether `ext` upper-cased equals `upper`, which is upper-case already.
 bool upperEquals(std::string_view ext, std::string_view upper) {
     if (ext.size() != upper.size())
         return false;
     for (std::size_t i = 0; i < ext.size(); ++i)
-        if (upperAscii(ext[i]) != upper[i])
+        if (util::upperAscii(ext[i]) != upper[i])
             return false;
     return true;
 }

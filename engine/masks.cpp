@@ -7,10 +7,7 @@ namespace vantor {
 std::vector<std::string> masques_de(const std::string& maskList) {
     std::vector<std::string> masks = util::champs_liste(maskList, ';');
     for (std::string& f : masks) {
-        for (char& c : f) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
-        }
+        util::upperAscii(f);
         // *.mkv becomes .MKV; a lone star or the empty mask stays as it is. The first character
         // may take several bytes.
         std::size_t first = 1;

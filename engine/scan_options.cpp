@@ -21,12 +21,6 @@ std::vector<std::string> listFields(const std::string& text) {
     return fields;
 }
 
-void upperAscii(std::string& s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-}
-
 }  // namespace
 
 ScanOptions::ScanOptions() {
@@ -43,7 +37,7 @@ void ScanOptions::setAcceptedNames(std::string text) {
 void ScanOptions::setExcludedExtensions(std::string text) {
     excluded_ = listFields(text);
     for (std::string& e : excluded_) {
-        upperAscii(e);
+        util::upperAscii(e);
         e.insert(e.begin(), '.');
     }
     excludedText_ = std::move(text);

@@ -31,4 +31,13 @@ std::string _extrait(std::string_view text, std::size_t n, char separator);
 // compte_car(separator, list) + 1, computed in one pass.
 std::vector<std::string> champs_liste(std::string_view list, char separator);
 
+// `c` upper-cased when it is an ASCII letter; any other byte, those of UTF-8 included, as it is.
+constexpr char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+inline void upperAscii(std::string& s) {
+    for (char& c : s)
+        c = upperAscii(c);
+}
+
 }  // namespace vantor::util

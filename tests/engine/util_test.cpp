@@ -121,5 +121,12 @@ TEST(ChampsListe, AgreesWithExtraitFieldByField) {
     }
 }
 
+// Only a to z change: the bytes around them in ASCII and every byte of UTF-8 stay.
+TEST(UpperAscii, LettersOnly) {
+    std::string s = "`az{ AZ@[ é.mkv Ω 09";
+    upperAscii(s);
+    EXPECT_EQ(s, "`AZ{ AZ@[ é.MKV Ω 09");
+}
+
 }  // namespace
 }  // namespace vantor::util
