@@ -1,5 +1,7 @@
 // The bytes of the settings file that the window cannot hold: a path in any encoding, lists
-// written in the Windows code page, values quoted by hand.
+// written in the Windows code page, values quoted by hand. On Windows a file without a byte-order
+// mark is read in the ANSI code page and a new one is written in UTF-16, so these bytes are
+// characters there and the cases are POSIX's own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,8 @@
 
 namespace vantor {
 namespace {
+
+#ifndef _WIN32
 
 using test::FakeSettingsWindow;
 using test::readFile;
@@ -95,6 +99,8 @@ TEST(SettingsBytes, AnUnchangedListStillWritesAMissingKey) {
     EXPECT_EQ(back.edit3, kDefaultEdit3Text);
     EXPECT_NE(readFile(paths.iniFile).find("edit3.text=VTS_01_1.VOB\n"), std::string::npos);
 }
+
+#endif
 
 }  // namespace
 }  // namespace vantor
