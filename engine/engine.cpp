@@ -37,6 +37,14 @@ void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool i
     window_.appendScanLine(line);
 }
 
+void Engine::reportUnread(const std::string& dir, const std::string& reason) {
+    if (!unread_.insert(dir).second)
+        return;
+    if (unread_.size() == 1)
+        firstUnread_ = dir;
+    window_.directoryNotRead(dir, reason);
+}
+
 void Engine::affiche_total() {
     window_.setTotalText(
         texte_total(state_.compteur_liste, state_.total_ko_listes, config_.decimalSeparator));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "engine/path_style.h"
 #include "engine/scan_state.h"
@@ -54,6 +55,12 @@ class Engine {
 
     // True when a walk stopped at the line cap since the current run started.
     bool capReached() const { return capReached_; }
+    // Counts a directory that could not be read, or not wholly, and tells the window the first
+    // time the current run meets it.
+    void reportUnread(const std::string& dir, const std::string& reason);
+    // The distinct directories not read since the current run started, and the first of them.
+    std::size_t unreadCount() const { return unread_.size(); }
+    const std::string& firstUnread() const { return firstUnread_; }
 
   private:
     EngineWindow& window_;
@@ -61,6 +68,8 @@ class Engine {
     platform::DescriptorBudget descriptors_;
     ScanState state_;
     bool capReached_ = false;
+    std::unordered_set<std::string> unread_;
+    std::string firstUnread_;
 };
 
 }  // namespace vantor

@@ -54,6 +54,8 @@ void Engine::SpeedButton1Click() {
     w.appendProcessedDir(w.currentDirText());
     state_.onRunStart();
     capReached_ = false;
+    unread_.clear();
+    firstUnread_.clear();
 
     const std::string maskList = w.maskListText();
     w.setMaskLabelText(maskList);
@@ -91,6 +93,8 @@ void Engine::SpeedButton1Click() {
     r.limitText = w.options().limitText();
     r.capReached = capReached_;
     r.maxLines = config_.maxLines;
+    r.unreadCount = unread_.size();
+    r.firstUnread = firstUnread_;
     w.showMessage(message_resume(r));
 }
 

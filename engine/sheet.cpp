@@ -86,6 +86,18 @@ std::string texte_presse_papier(const std::vector<std::string>& lines) {
     return text;
 }
 
+namespace {
+
+// A warning of the summary, after exactly two line feeds.
+void appendWarning(std::string& m, const std::string& warning) {
+    // The short form already ends with them.
+    if (m.size() < 2 || m.compare(m.size() - 2, 2, "\n\n") != 0)
+        m += "\n\n";
+    m += "   Attention : " + warning;
+}
+
+}  // namespace
+
 std::string message_resume(const Resume& r) {
     std::string m = "   Les " + std::to_string(r.compteur_liste) +
                     " résultats sont copiés dans le presse-papier";
@@ -98,11 +110,14 @@ std::string message_resume(const Resume& r) {
              "     ce qui représente " + std::to_string(r.total_ko_exclus / 1000) + " Mo exclus";
     }
     if (r.capReached) {
-        // Exactly two line feeds before the warning; the short form already ends with them.
-        if (r.compteur_exclus != 0)
-            m += "\n\n";
-        m += "   Attention : la liste est limitée à " + std::to_string(r.maxLines) +
-             " lignes, des entrées n'ont pas été listées.";
+        appendWarning(m, "la liste est limitée à " + std::to_string(r.maxLines) +
+                             " lignes, des entrées n'ont pas été listées.");
+    }
+    if (r.unreadCount == 1) {
+        appendWarning(m, "1 dossier n'a pas pu être lu : " + r.firstUnread + ".");
+    } else if (r.unreadCount > 1) {
+        appendWarning(m, std::to_string(r.unreadCount) + " dossiers n'ont pas pu être lus, dont " +
+                             r.firstUnread + ".");
     }
     return m;
 }

@@ -31,6 +31,8 @@ struct Resume {
     std::string limitText;  // Edit1's text, unconverted
     bool capReached = false;
     std::int32_t maxLines = 1050;
+    std::size_t unreadCount = 0;   // distinct directories not read, or not wholly
+    std::string firstUnread = {};  // the first of them met
 };
 
 // The message shown at the end of a processing run.

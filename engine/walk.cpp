@@ -44,6 +44,10 @@ class EngineVisitor : public platform::WalkVisitor {
                                                  : platform::WalkAction::Prune;
     }
 
+    void notRead(std::string_view dir, const std::string& reason) override {
+        engine_.reportUnread(std::string(dir), reason);
+    }
+
     bool afterEntry() override {
         window_.processEvents();
         if (state_.arret_demande)

@@ -67,6 +67,9 @@ class EngineWindow {
     virtual void setBusyCursor(bool) {}        // hourglass or arrow, window-wide
     // Blocks the thread without handling any window event.
     virtual void pause(int) {}
+    // A directory the walk could not read, or not wholly, with the system's reason: once per run
+    // for each, as met. The run's summary counts them; a window has nothing more to do.
+    virtual void directoryNotRead(const std::string& /*dir*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace vantor

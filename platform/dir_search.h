@@ -16,6 +16,9 @@ namespace vantor::platform {
 //
 // Symbolic links (reparse points on Windows) are reported as what they point to and marked, so
 // that the caller does not descend through them; a dangling link is not reported at all.
+//
+// A walk within a small descriptor limit still reaches every directory: levels give their
+// descriptors up and take them back as needed, down to a single one.
 class DirSearch {
   public:
     // The levels' descriptors count against `budget`, which must outlive the search.
@@ -30,6 +33,14 @@ class DirSearch {
     // Starts a search of the innermost level's current entry, a subdirectory, opened relative to
     // its parent so that deep paths of any length work.
     bool openChild();
+    // After open() or openChild() returned false: why, in the system's words. Empty when there
+    // is nothing to tell: the directory went away since it was listed, or its parent can be
+    // listed but not searched, which takeLevelFailure() tells once for the parent.
+    std::string openFailure() const;
+    // Why some entries of the innermost level could not be read, the first time it is asked
+    // after it happened; empty otherwise, and ever after for that level. Entries that went away
+    // and links that lead nowhere are no failure.
+    std::string takeLevelFailure();
     // Ends the innermost level's search.
     void close();
     std::size_t depth() const;
@@ -51,5 +62,9 @@ class DirSearch {
   private:
     std::unique_ptr<Impl> impl_;
 };
+
+// The system's own words for one of its error numbers (errno, or GetLastError on Windows), in
+// UTF-8.
+std::string systemErrorText(int error);
 
 }  // namespace vantor::platform

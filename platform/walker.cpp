@@ -40,10 +40,17 @@ void walk(const std::string& root, char separator, DescriptorBudget& budget, Wal
     std::string path = root;
     if (!path.empty() && path.back() == separator)
         path.pop_back();
-    if (!search.open(root))
+    if (!search.open(root)) {
+        visitor.notRead(root, search.openFailure());
         return;
+    }
     frames.push_back(Frame{path.size(), search.next()});
+    const auto tellLevelFailure = [&] {
+        if (const std::string why = search.takeLevelFailure(); !why.empty())
+            visitor.notRead(frames.size() == 1 ? std::string_view(root) : path, why);
+    };
     const auto popLevel = [&] {
+        tellLevelFailure();
         search.close();
         frames.pop_back();
         if (!frames.empty())
@@ -75,12 +82,15 @@ void walk(const std::string& root, char separator, DescriptorBudget& budget, Wal
                         frames.push_back(Frame{path.size(), search.next()});
                         continue;
                     }
+                    if (const std::string why = search.openFailure(); !why.empty())
+                        visitor.notRead(path, why);
                     path.resize(frames[top].len);
                 }
             }
         }
         advance = false;
         frames[top].has = search.next();
+        tellLevelFailure();
         if (!visitor.afterEntry()) {
             popLevel();
             advance = true;

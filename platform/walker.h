@@ -53,12 +53,16 @@ class WalkVisitor {
     // After each entry, "." and ".." included, once the next one has been asked for: false ends
     // the directory, and its parent goes on with its own next entry.
     virtual bool afterEntry() { return true; }
+    // A directory that could not be read, or not wholly, with the system's reason, as soon as
+    // met: the root or a subdirectory that cannot be opened, or one whose entries could not all
+    // be read (a folder that can be listed but not searched counts once, not for each entry).
+    virtual void notRead(std::string_view /*dir*/, const std::string& /*reason*/) {}
 };
 
 // Walks `root` (its trailing separator, if any, ignored) with `separator` between the names of
 // a path. A root that cannot be searched gives no entry; a subdirectory that cannot be searched
-// gives none either, and the walk goes on. Every search is closed whichever way the walk ends,
-// an exception from the visitor included.
+// gives none either, and the walk goes on; the visitor hears of both. Every search is closed
+// whichever way the walk ends, an exception from the visitor included.
 void walk(const std::string& root, char separator, DescriptorBudget& budget, WalkVisitor& visitor);
 
 }  // namespace vantor::platform

@@ -10,7 +10,8 @@
 // Each open level holds one descriptor. A deep walk would run out of them, so beyond its budget the
 // shallowest open level of the walk is parked: its remaining entries are read into memory and
 // its descriptor closed. It gets a descriptor back, through openat(child, ".."), once its child
-// level ends; the device and inode tell whether that is still the same directory.
+// level ends; the device and inode tell whether that is still the same directory. With a single
+// descriptor left to the walk, every level is parked and levels are opened by their full path.
 #include "platform/dir_search.h"
 
 #include <dirent.h>
@@ -24,6 +25,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
+#include <system_error>
 #include <vector>
 
 namespace vantor::platform {
@@ -54,6 +57,11 @@ struct Level {
     int fd = -1;        // -1 while parked
     bool eof = false;   // the system has no records left for it
     bool lost = false;  // parked and could not be found again
+    // What it was opened with: a path for open(), a name in its parent for openChild().
+    std::string opened;
+    bool fromPath = false;
+    int failure = 0;  // why some of its entries could not be read, until told
+    bool told = false;
     dev_t dev = 0;
     ino_t ino = 0;
 #ifndef __linux__
@@ -95,9 +103,14 @@ long readRecords(Level& l, char* buf, std::size_t size) {
 #endif
 }
 
+// An error that means the entry went away or never led anywhere, which nothing reports.
+bool gone(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
 // Classifies a directory record into `e`; false when the entry is to be passed over (a
-// dangling link, or gone already).
-bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
+// dangling link, gone already, or out of reach: then `failure` says why).
+bool classify(int dirfd, const char* name, unsigned char type, Entry& e, int& failure) {
     e.name.assign(name);
     e.isLink = false;
     e.sizeKnown = false;
@@ -118,8 +131,11 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
         case DT_LNK:
             break;
         default:
-            if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (!gone(errno))
+                    failure = errno;
                 return false;
+            }
             if (!S_ISLNK(st.st_mode)) {
                 e.isDir = S_ISDIR(st.st_mode);
                 e.sizeKnown = true;
@@ -128,7 +144,7 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
             }
             break;
     }
-    // A symbolic link: what it points to.
+    // A symbolic link: what it points to. A target out of reach is as good as none.
     if (fstatat(dirfd, name, &st, 0) != 0)
         return false;
     e.isLink = true;
@@ -139,6 +155,10 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e) {
 }
 
 }  // namespace
+
+std::string systemErrorText(int error) {
+    return std::system_category().message(error);
+}
 
 struct DirSearch::Impl {
     explicit Impl(DescriptorBudget& b) : budget(b) {}
@@ -186,6 +206,8 @@ struct DirSearch::Impl {
                     buf.resize(kReadBuffer);
                 const long n = readRecords(l, buf.data(), buf.size());
                 if (n <= 0) {
+                    if (n < 0 && l.failure == 0)
+                        l.failure = errno;
                     l.eof = true;
                     return false;
                 }
@@ -197,7 +219,7 @@ struct DirSearch::Impl {
             std::memcpy(&h, base + l.pos, sizeof h);
             const char* name = base + l.pos + kNameAt;
             l.pos += h.reclen;
-            if (classify(l.fd, name, h.type, out))
+            if (classify(l.fd, name, h.type, out, l.failure))
                 return true;
         }
     }
@@ -231,31 +253,43 @@ struct DirSearch::Impl {
         l.ownsRecords = true;
     }
 
+    // Reads the remaining entries of `l` into memory and closes its descriptor.
+    void park(Level& l) {
+        struct stat st {};
+        if (fstat(l.fd, &st) == 0) {
+            l.dev = st.st_dev;
+            l.ino = st.st_ino;
+        } else {
+            l.lost = true;
+        }
+        // A level parked before keeps what it had read ahead then, in front.
+        std::vector<Entry> rest;
+        if (l.restPos < l.rest.size())
+            rest.assign(std::make_move_iterator(l.rest.begin() + std::ptrdiff_t(l.restPos)),
+                        std::make_move_iterator(l.rest.end()));
+        // Not the shared buffer: the innermost level may hold records there.
+        std::vector<char> buf;
+        Entry e;
+        while (readRecord(l, buf, e))
+            rest.push_back(std::move(e));
+        l.rest = std::move(rest);
+        l.restPos = 0;
+        closeLevel(l);
+    }
+
     // Parks the shallowest level that holds a descriptor, the innermost apart.
     bool parkOne() {
         for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
-            Level& l = levels[i];
-            if (l.fd < 0)
-                continue;
-            struct stat st {};
-            if (fstat(l.fd, &st) == 0) {
-                l.dev = st.st_dev;
-                l.ino = st.st_ino;
-            } else {
-                l.lost = true;
+            if (levels[i].fd >= 0) {
+                park(levels[i]);
+                return true;
             }
-            // Not the shared buffer: the innermost level may hold records there.
-            std::vector<char> buf;
-            std::vector<Entry> rest;
-            Entry e;
-            while (readRecord(l, buf, e))
-                rest.push_back(std::move(e));
-            l.rest = std::move(rest);
-            l.restPos = 0;
-            closeLevel(l);
-            return true;
         }
         return false;
+    }
+
+    static bool outOfDescriptors() {
+        return errno == EMFILE || errno == ENFILE;
     }
 
     // Runs `openIt`, parking levels while the process is out of descriptors.
@@ -265,17 +299,49 @@ struct DirSearch::Impl {
             parkOne();
         for (;;) {
             const int fd = openIt();
-            if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || !parkOne())
+            if (fd >= 0 || !outOfDescriptors() || !parkOne())
                 return fd;
         }
     }
 
-    bool push(int fd) {
+    // The full path of level `i`, for when no descriptor is left to open it relative to another.
+    std::string pathOf(std::size_t i) const {
+        std::size_t from = i;
+        while (!levels[from].fromPath && from > 0)
+            --from;
+        std::string p = levels[from].opened;
+        for (std::size_t j = from + 1; j <= i; ++j) {
+            if (p.empty() || p.back() != '/')
+                p += '/';
+            p += levels[j].opened;
+        }
+        return p;
+    }
+
+    // Opens a directory by its path, checked against the device and inode it had.
+    static int reopen(const std::string& path, const Level& l) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && (fstat(fd, &st) != 0 || st.st_dev != l.dev || st.st_ino != l.ino)) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    bool push(int fd, std::string opened, bool fromPath) {
+        if (fd < 0) {
+            openError = errno;
+            return false;
+        }
         Level l;
         l.fd = fd;
+        l.opened = std::move(opened);
+        l.fromPath = fromPath;
 #ifndef __linux__
         l.dir = fdopendir(fd);
         if (l.dir == nullptr) {
+            openError = errno;
             ::close(fd);
             return false;
         }
@@ -294,20 +360,32 @@ struct DirSearch::Impl {
         if (parent.fd >= 0 || parent.lost)
             return;
         const int childFd = child.fd;
-        const int fd =
-            openWithRoom([&] { return openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        int fd = -1;
+        if (childFd >= 0) {
+            fd = openWithRoom(
+                [&] { return openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+        }
         // parkOne never touches the innermost two here: the child is innermost, and the parent
         // holds no descriptor.
         struct stat st {};
-        if (fd < 0 || fstat(fd, &st) != 0 || st.st_dev != parent.dev || st.st_ino != parent.ino) {
-            if (fd >= 0)
-                ::close(fd);
+        if (fd >= 0 &&
+            (fstat(fd, &st) != 0 || st.st_dev != parent.dev || st.st_ino != parent.ino)) {
+            ::close(fd);
+            fd = -1;
+        } else if (fd < 0 && (childFd < 0 || outOfDescriptors())) {
+            // The child's own descriptor is the last one: it goes first.
+            closeLevel(child);
+            fd = reopen(pathOf(levels.size() - 2), parent);
+        }
+        if (fd < 0) {
             parent.lost = true;
             return;
         }
         parent.fd = fd;
         budget.take();
     }
+
+    int openError = 0;
 };
 
 DirSearch::DirSearch(DescriptorBudget& budget) : impl_(std::make_unique<Impl>(budget)) {}
@@ -315,25 +393,66 @@ DirSearch::DirSearch(DescriptorBudget& budget) : impl_(std::make_unique<Impl>(bu
 DirSearch::~DirSearch() = default;
 
 bool DirSearch::open(const std::string& dir) {
+    impl_->openError = 0;
     if (!impl_->levels.empty())
         impl_->saveInnermost();
     const int fd = impl_->openWithRoom(
         [&] { return ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-    return fd >= 0 && impl_->push(fd);
+    return impl_->push(fd, dir, true);
 }
 
 bool DirSearch::openChild() {
-    if (impl_->levels.empty())
+    Impl& im = *impl_;
+    im.openError = 0;
+    if (im.levels.empty())
         return false;
-    const Level& parent = impl_->levels.back();
+    Level& parent = im.levels.back();
     if (parent.fd < 0)
         return false;
-    impl_->saveInnermost();
+    im.saveInnermost();
     const int parentFd = parent.fd;
-    const char* name = parent.cur.name.c_str();
-    const int fd = impl_->openWithRoom(
-        [&] { return openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
-    return fd >= 0 && impl_->push(fd);
+    std::string name = parent.cur.name;
+    int fd = im.openWithRoom([&] {
+        return openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    });
+    if (fd < 0 && Impl::outOfDescriptors()) {
+        // Every other level is parked already: the parent's descriptor is the last one.
+        im.park(parent);
+        std::string path = im.pathOf(im.levels.size() - 1);
+        path += '/';
+        path += name;
+        fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    } else if (fd < 0 && errno == EACCES) {
+        // A parent that can be listed but not searched refuses every entry: it is the parent
+        // that is not read, once, and not each of its subdirectories.
+        struct stat st;
+        if (fstatat(parentFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == EACCES) {
+            if (parent.failure == 0)
+                parent.failure = EACCES;
+            im.openError = 0;
+            return false;
+        }
+        errno = EACCES;
+    }
+    if (fd < 0 && gone(errno)) {
+        im.openError = 0;
+        return false;
+    }
+    return im.push(fd, std::move(name), false);
+}
+
+std::string DirSearch::openFailure() const {
+    return impl_->openError == 0 ? std::string() : systemErrorText(impl_->openError);
+}
+
+std::string DirSearch::takeLevelFailure() {
+    if (impl_->levels.empty())
+        return {};
+    Level& l = impl_->levels.back();
+    if (l.failure == 0 || l.told)
+        return {};
+    l.told = true;
+    return systemErrorText(l.failure);
 }
 
 void DirSearch::close() {
@@ -369,8 +488,13 @@ std::optional<std::uint64_t> DirSearch::size() {
         return 0;
     if (!e.sizeKnown) {
         struct stat st {};
-        if (l.fd < 0 || fstatat(l.fd, e.name.c_str(), &st, 0) != 0)
+        if (l.fd < 0)
             return std::nullopt;
+        if (fstatat(l.fd, e.name.c_str(), &st, 0) != 0) {
+            if (!gone(errno) && l.failure == 0)
+                l.failure = errno;
+            return std::nullopt;
+        }
         e.size = static_cast<std::uint64_t>(st.st_size);
         e.sizeKnown = true;
     }

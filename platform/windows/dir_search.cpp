@@ -48,7 +48,15 @@ struct Level {
     bool isLink = false;
     bool sizeKnown = false;
     std::uint64_t size = 0;
+    DWORD failure = 0;  // why some of its entries could not be read, until told
+    bool told = false;
 };
+
+// Errors that mean the directory or entry is simply not there any more.
+bool gone(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME;
+}
 
 // A reparse point is reported as its target; false when the target is gone.
 bool resolveTarget(const std::wstring& full, bool& isDir, std::uint64_t& size) {
@@ -69,8 +77,23 @@ bool resolveTarget(const std::wstring& full, bool& isDir, std::uint64_t& size) {
 
 }  // namespace
 
+std::string systemErrorText(int error) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string out = n == 0 ? "erreur " + std::to_string(error) : win::narrow(text, int(n));
+    LocalFree(text);
+    // The system ends its messages with a period and a line break.
+    while (!out.empty() &&
+           (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
+        out.pop_back();
+    return out;
+}
+
 struct DirSearch::Impl {
     std::vector<Level> levels;
+    DWORD openError = 0;
 
     ~Impl() {
         while (!levels.empty())
@@ -89,8 +112,11 @@ struct DirSearch::Impl {
         Level l;
         l.path = std::move(path);
         l.find = FindFirstFileW(extended(l.path + L"\\*.*").c_str(), &l.data);
-        if (l.find == INVALID_HANDLE_VALUE)
+        if (l.find == INVALID_HANDLE_VALUE) {
+            const DWORD e = GetLastError();
+            openError = gone(e) ? 0 : e;
             return false;
+        }
         levels.push_back(std::move(l));
         return true;
     }
@@ -112,6 +138,20 @@ bool DirSearch::openChild() {
     return impl_->push(parent.path + L"\\" + parent.data.cFileName);
 }
 
+std::string DirSearch::openFailure() const {
+    return impl_->openError == 0 ? std::string() : systemErrorText(int(impl_->openError));
+}
+
+std::string DirSearch::takeLevelFailure() {
+    if (impl_->levels.empty())
+        return {};
+    Level& l = impl_->levels.back();
+    if (l.failure == 0 || l.told)
+        return {};
+    l.told = true;
+    return systemErrorText(int(l.failure));
+}
+
 void DirSearch::close() {
     if (!impl_->levels.empty())
         impl_->pop();
@@ -126,8 +166,12 @@ bool DirSearch::next() {
     for (;;) {
         if (l.pending)
             l.pending = false;
-        else if (!FindNextFileW(l.find, &l.data))
+        else if (!FindNextFileW(l.find, &l.data)) {
+            const DWORD e = GetLastError();
+            if (e != ERROR_NO_MORE_FILES && l.failure == 0)
+                l.failure = e;
             return false;
+        }
         const DWORD attrs = l.data.dwFileAttributes;
         l.isDir = (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
         l.isLink = (attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
@@ -163,8 +207,12 @@ std::optional<std::uint64_t> DirSearch::size() {
         if (l.longPath.back() != L'\\')
             l.longPath += L'\\';
         if (!GetFileAttributesExW((l.longPath + l.data.cFileName).c_str(), GetFileExInfoStandard,
-                                  &a))
+                                  &a)) {
+            const DWORD e = GetLastError();
+            if (!gone(e) && l.failure == 0)
+                l.failure = e;
             return std::nullopt;
+        }
         l.size = (static_cast<std::uint64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
         l.sizeKnown = true;
     }

@@ -71,6 +71,21 @@ TEST(Summary, SingularPluralAndCap) {
          "   2 fichiers exclus car inférieurs en taille à abc Mo     \n\n"
          "     ce qui représente 2 Mo exclus\n\n"
          "   Attention : la liste est limitée à 5 lignes, des entrées n'ont pas été listées."},
+        // Directories not read come last, after the cap.
+        {{3, 0, 0, "10", false, 1050, 1, "/media/x/privé"},
+         "   Les 3 résultats sont copiés dans le presse-papier\n\n"
+         "   Attention : 1 dossier n'a pas pu être lu : /media/x/privé."},
+        {{5, 1, 20000, "10", true, 5, 4, "/media/x/privé"},
+         "   Les 5 résultats sont copiés dans le presse-papier\n\n\n"
+         "   1 fichier exclu car inférieur en taille à 10 Mo     \n\n"
+         "     ce qui représente 20 Mo exclus\n\n"
+         "   Attention : la liste est limitée à 5 lignes, des entrées n'ont pas été listées.\n\n"
+         "   Attention : 4 dossiers n'ont pas pu être lus, dont /media/x/privé."},
+        {{0, 2, 30, "10", false, 1050, 2, "C:\\privé"},
+         "   Les 0 résultats sont copiés dans le presse-papier\n\n\n"
+         "   2 fichiers exclus car inférieurs en taille à 10 Mo     \n\n"
+         "     ce qui représente 0 Mo exclus\n\n"
+         "   Attention : 2 dossiers n'ont pas pu être lus, dont C:\\privé."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(message_resume(c.r), c.expected);
