@@ -2,6 +2,8 @@
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "platform/descriptor_budget.h"
@@ -14,7 +16,12 @@ int main(int argc, char** argv) {
     // of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // The program takes no arguments of its own, and none of Qt's either.
+    // Asked before any display is opened, so that it works where there is none.
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("vantor " VANTOR_VERSION "\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // The program takes no other arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
     vantor::ui::silenceRuntimeDirWarning();
     QApplication app(qtArgc, argv);

@@ -55,6 +55,10 @@ int run(int argc, char** argv) {
         vantor::platform::writeOut(vantor::cli::usage());
         return 0;
     }
+    if (request.version) {
+        vantor::platform::writeOut(vantor::cli::versionText());
+        return 0;
+    }
 
     std::vector<std::string> dirs;
     for (const auto& d : request.directories) {

@@ -120,6 +120,9 @@ std::vector<Option> makeTable() {
          .alias = "-h",
          .help = "afficher cette aide",
          .set = [](Request& r, const std::string&) { return r.help = true, true; }},
+        {.name = "--version",
+         .help = "afficher la version",
+         .set = [](Request& r, const std::string&) { return r.version = true, true; }},
     };
 }
 
@@ -176,6 +179,10 @@ std::string usage() {
     return text;
 }
 
+std::string versionText() {
+    return "vantor-liste " VANTOR_VERSION "\n";
+}
+
 ParseResult parse(const std::vector<std::string>& args) {
     Request r;
     bool optionsDone = false;
@@ -210,7 +217,7 @@ ParseResult parse(const std::vector<std::string>& args) {
                                       o->expected + ")"};
         }
     }
-    if (!r.help && r.directories.empty())
+    if (!r.help && !r.version && r.directories.empty())
         return {std::nullopt, "aucun répertoire à traiter"};
     return {std::move(r), {}};
 }

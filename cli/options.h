@@ -18,6 +18,7 @@ struct Request {
     std::string masks = "*.*";  // FileEdit
     std::vector<std::string> directories;
     bool help = false;
+    bool version = false;
 };
 
 // One row of the option table. A row without `value` is a flag; `set` gets "" for a flag and
@@ -43,5 +44,8 @@ ParseResult parse(const std::vector<std::string>& args);
 
 // The text of --help.
 std::string usage();
+
+// The text of --version.
+std::string versionText();
 
 }  // namespace vantor::cli

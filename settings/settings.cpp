@@ -4,6 +4,7 @@
 
 #include "engine/errors.h"
 #include "platform/profile.h"
+#include "platform/program_path.h"
 #include "settings/value_text.h"
 
 namespace vantor {
@@ -25,6 +26,8 @@ constexpr int kQueFicOuNonItems = 3;
 constexpr int kSousRepItems = 2;
 
 std::string readText(const SettingsPaths& paths, const char* key, const std::string& def) {
+    if (paths.noHome)
+        return def;
     return platform::readProfileString(kSection, key, def, paths.iniFile);
 }
 
@@ -36,9 +39,13 @@ bool readBool(const SettingsPaths& paths, const char* key, bool def) {
     return readInteger(paths, key, def ? 1 : 0) != 0;
 }
 
+[[noreturn]] void writeFailed(const SettingsPaths& paths) {
+    throw SettingsWriteError("Impossible d'écrire dans " + paths.iniFile);
+}
+
 void write(const SettingsPaths& paths, const char* key, const std::string& value) {
     if (!platform::writeProfileString(kSection, key, value, paths.iniFile))
-        throw SettingsWriteError("Impossible d'écrire dans " + paths.iniFile);
+        writeFailed(paths);
 }
 
 // An edit's text: the edit holds UTF-8 only, so it is given the stored bytes made valid, and a
@@ -81,6 +88,9 @@ void lit_parametres(SettingsWindow& window, std::string& rep_crt, const Settings
 
 void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
                            const SettingsPaths& paths) {
+    if (paths.noHome ||
+        (!paths.userFolder.empty() && !platform::makePrivateFolder(paths.userFolder)))
+        writeFailed(paths);
     write(paths, kRepCrt, rep_crt);
     writeEditText(paths, kEdit2, window.edit2Text());
     writeEditText(paths, kEdit3, window.edit3Text());

@@ -43,15 +43,20 @@ inline constexpr const char* kDefaultEdit3Text = kBuiltInAcceptedNames;
 struct SettingsPaths {
     std::string iniFile;  // the program file's path with its extension replaced by ".ini"
     std::string repExe;   // the program's folder (rep_exe)
+    // For an installed program: the user's settings folder, made (readable by the user only)
+    // before the first key is written. Empty for settings beside the program.
+    std::string userFolder = {};
+    // No home folder could be found for an installed program's settings: reading gives the
+    // defaults, and writing fails at the first key with iniFile naming where they would be.
+    bool noHome = false;
 };
 
 // Derives the paths from a program file's full path, in the platform's path syntax.
 SettingsPaths settingsPathsFor(const std::string& programFile);
-// The paths for the running program.
+// The paths for the running program: beside it, unless it runs installed and has no writable
+// settings file beside it; then in the user's settings folder.
 SettingsPaths currentSettingsPaths();
 
-// rep_crt is the path's own bytes, read and written as they are. The two edits are given valid
-// UTF-8, and a text an edit gives back as it was given leaves the stored value byte for byte.
 // Reads the settings file into rep_crt and the window; never fails.
 void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths);
 // Writes the eight keys, in order; throws SettingsWriteError at the first key that fails.

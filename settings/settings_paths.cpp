@@ -37,8 +37,30 @@ SettingsPaths settingsPathsFor(const std::string& programFile) {
     return settingsPathsFor(programFile, kNativePathStyle);
 }
 
+SettingsPaths installedSettingsPathsFor(const std::string& programFile, PathStyle style,
+                                        const std::string& userFolder) {
+    SettingsPaths paths = settingsPathsFor(programFile, style);
+    if (platform::isWritableFile(paths.iniFile))
+        return paths;
+    const bool windows = style == PathStyle::Windows;
+    const std::string iniName =
+        paths.iniFile.substr(paths.iniFile.find_last_of(windows ? "\\:" : "/") + 1);
+    const std::string sep = windows ? "\\" : "/";
+    if (userFolder.empty()) {
+        paths.noHome = true;
+        paths.iniFile = (windows ? "%APPDATA%\\vantor\\" : "~/.config/vantor/") + iniName;
+        return paths;
+    }
+    paths.userFolder = userFolder;
+    paths.iniFile = userFolder + sep + iniName;
+    return paths;
+}
+
 SettingsPaths currentSettingsPaths() {
-    return settingsPathsFor(platform::programFilePath());
+    const std::string program = platform::programFilePath();
+    if (!platform::runsInstalled(program))
+        return settingsPathsFor(program);
+    return installedSettingsPathsFor(program, kNativePathStyle, platform::userSettingsFolder());
 }
 
 }  // namespace vantor

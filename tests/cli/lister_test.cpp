@@ -190,6 +190,11 @@ TEST(Lister, BadInputIsRefusedWithStatus2) {
     r = run(scratch, {"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.out.find("--max-lignes N"), std::string::npos);
+
+    r = run(scratch, {"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, r.out.find_first_of("\r\n")), "vantor-liste " VANTOR_VERSION);
+    EXPECT_TRUE(r.err.empty());
 }
 
 // The window stops at the first accepted entry; a script learns it before any walk.
