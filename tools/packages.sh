@@ -5,9 +5,11 @@
 VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
-# clang with its libFuzzer runtime for the fuzz targets, and clang-format for the format check.
+# clang with its libFuzzer runtime for the fuzz targets, clang-format for the format check, and
+# for the installed program's test the checkers of its menu entry and metainfo and what CPack
+# needs to make and read a .deb (dpkg-shlibdeps, file).
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
-    clang-format)
+    clang-format desktop-file-utils appstream dpkg-dev file)
 # Packages bench/compare.sh needs: the other tools it times, and what times them.
 VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb xauth)
 # Packages the Windows suite needs: the mingw-w64 cross-compiler (which also checks the window's
