@@ -31,9 +31,12 @@ void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool i
     }
     ++state_.compteur_liste;
     affiche_total();
+    bool nonUtf8 = false;
     std::string line = ligne_scan(level, state_.compteur_liste, isDirectory, dir, name, ko,
-                                  sizeBytes, config_.style, config_.decimalSeparator);
+                                  sizeBytes, config_.style, config_.decimalSeparator, &nonUtf8);
     state_.total_ko_listes += ko;
+    if (nonUtf8)
+        nonUtf8Lines_.insert(line);
     window_.appendScanLine(line);
 }
 
@@ -43,6 +46,14 @@ void Engine::reportUnread(const std::string& dir, const std::string& reason) {
     if (unread_.size() == 1)
         firstUnread_ = dir;
     window_.directoryNotRead(dir, reason);
+}
+
+bool Engine::passeLaLimite(std::uint64_t sizeBytes) const {
+    const ScanOptions& opts = window_.options();
+    if (!opts.sizeLimitOn)
+        return true;
+    const auto limit = opts.limitKo();
+    return limit && taille_ko(sizeBytes) > *limit;
 }
 
 void Engine::affiche_total() {

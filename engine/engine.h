@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
 #include "engine/path_style.h"
 #include "engine/scan_state.h"
+#include "engine/sheet.h"
 #include "engine/window.h"
 #include "platform/descriptor_budget.h"
 
@@ -23,6 +25,9 @@ struct EngineConfig {
     // Directory descriptors that the walks may hold at once; the program's entry sets it from
     // the system's limit.
     std::size_t descriptorBudget = 64;
+    // The spreadsheet the formula is written for (empty: the system's), and plain cells.
+    std::optional<Tableur> tableur = std::nullopt;
+    bool cellulesSimples = false;
 };
 
 // The listing engine: the scan state and the commands that work on it, talking to the window
@@ -53,7 +58,7 @@ class Engine {
     // "Réinitialiser => ": empties the lists and clears the listing counters.
     void SpeedButton_initialisationClick();
 
-    // True when a walk stopped at the line cap since the current run started.
+    // True when, since the last reset command, an entry was left out because of the line cap.
     bool capReached() const { return capReached_; }
     // Counts a directory that could not be read, or not wholly, and tells the window the first
     // time the current run meets it.
@@ -61,6 +66,9 @@ class Engine {
     // The distinct directories not read since the current run started, and the first of them.
     std::size_t unreadCount() const { return unread_.size(); }
     const std::string& firstUnread() const { return firstUnread_; }
+
+    // Whether the size limit lets an entry of `sizeBytes` through; false when Edit1 is unreadable.
+    bool passeLaLimite(std::uint64_t sizeBytes) const;
 
   private:
     EngineWindow& window_;
@@ -70,6 +78,8 @@ class Engine {
     bool capReached_ = false;
     std::unordered_set<std::string> unread_;
     std::string firstUnread_;
+    // The scan-list lines made, since the last reset command, for paths that are not UTF-8.
+    std::unordered_set<std::string> nonUtf8Lines_;
 };
 
 }  // namespace vantor

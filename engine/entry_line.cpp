@@ -1,15 +1,71 @@
 #include "engine/entry_line.h"
 
+#include "engine/sheet.h"
+
 namespace vantor {
 
 namespace {
 
-void appendColumn(std::string& line, std::string_view text) {
-    for (char c : text)
-        line += (c == '\t' || c == '\r' || c == '\n') ? '?' : c;
+bool continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
+
+// The length of the well-formed UTF-8 character at text[i], or 0 when its bytes are not one.
+std::size_t utf8Length(std::string_view text, std::size_t i) {
+    const auto at = [&](std::size_t k) {
+        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+    };
+    const unsigned char c = at(0);
+    if (c < 0x80)
+        return 1;
+    if (c >= 0xC2 && c <= 0xDF)
+        return continuation(at(1)) ? 2 : 0;
+    if (c >= 0xE0 && c <= 0xEF) {
+        // No overlong forms, no surrogates.
+        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
+        return at(1) >= lo && at(1) <= hi && continuation(at(2)) ? 3 : 0;
+    }
+    if (c >= 0xF0 && c <= 0xF4) {
+        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
+        return at(1) >= lo && at(1) <= hi && continuation(at(2)) && continuation(at(3)) ? 4 : 0;
+    }
+    return 0;
+}
+
+// A character that a text widget or a spreadsheet takes as a line or cell break: the C0
+// controls, DEL, NEL (U+0085), and the line and paragraph separators (U+2028, U+2029).
+bool breaksLines(std::string_view ch) {
+    const auto c = static_cast<unsigned char>(ch[0]);
+    return (ch.size() == 1 && (c < 0x20 || c == 0x7F)) || ch == "\xC2\x85" ||
+           ch == "\xE2\x80\xA8" || ch == "\xE2\x80\xA9";
 }
 
 }  // namespace
+
+bool ajoute_colonne(std::string& line, std::string_view text) {
+    bool valid = true;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            line += text[i++];
+            continue;
+        }
+        const std::size_t n = utf8Length(text, i);
+        if (n == 0) {
+            line += "\xEF\xBF\xBD";
+            valid = false;
+            ++i;
+            continue;
+        }
+        const std::string_view ch = text.substr(i, n);
+        if (breaksLines(ch))
+            line += '?';
+        else
+            line += ch;
+        i += n;
+    }
+    return valid;
+}
 
 std::string texte_fixe(std::int64_t value, std::int64_t divisor, int decimals,
                        std::string_view separator) {
@@ -51,10 +107,12 @@ Colonnes colonnes(std::string_view dir, std::string_view name, PathStyle style) 
     const std::size_t last = dir.find_last_of(seps);
     // Length of D up to and including its last separator.
     const std::size_t upTo = last == std::string_view::npos ? 0 : last + 1;
+    // The drive letter is D's first character, whatever its length in bytes.
+    const std::size_t first = utf8Prefix(dir, 1).size();
     Colonnes c;
-    c.lecteur = dir.substr(0, 1);
-    c.chemin = upTo > 1 ? dir.substr(1, upTo - 1) : std::string_view{};
-    c.dernier_rep = dir.substr(upTo > 1 ? upTo : std::min<std::size_t>(1, dir.size()));
+    c.lecteur = dir.substr(0, first);
+    c.chemin = upTo > first ? dir.substr(first, upTo - first) : std::string_view{};
+    c.dernier_rep = dir.substr(upTo > first ? upTo : first);
     const std::size_t dot = name.rfind('.');
     c.nom = name.substr(0, dot);
     c.extension = dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
@@ -77,14 +135,18 @@ std::string prefixe_ligne(std::uint8_t level, std::int32_t number, bool isDirect
 
 std::string ligne_scan(std::uint8_t level, std::int32_t number, bool isDirectory,
                        std::string_view dir, std::string_view name, std::int64_t ko,
-                       std::uint64_t bytes, PathStyle style, std::string_view separator) {
+                       std::uint64_t bytes, PathStyle style, std::string_view separator,
+                       bool* nonUtf8) {
     const Colonnes c = colonnes(dir, name, style);
+    bool valid = true;
     std::string line = prefixe_ligne(level, number, isDirectory);
     line.reserve(line.size() + dir.size() + name.size() + 24);
     for (std::string_view col : {c.lecteur, c.chemin, c.dernier_rep, c.nom, c.extension}) {
-        appendColumn(line, col);
+        valid = ajoute_colonne(line, col) && valid;
         line += '\t';
     }
+    if (nonUtf8 != nullptr)
+        *nonUtf8 = !valid;
     line += texte_taille(ko, bytes, separator);
     return line;
 }

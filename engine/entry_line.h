@@ -34,14 +34,21 @@ struct Colonnes {
 };
 Colonnes colonnes(std::string_view dir, std::string_view name, PathStyle style);
 
+// Appends a column's text to `line` as one line of valid UTF-8: a character that breaks lines or
+// cells (C0 controls, DEL, U+0085, U+2028, U+2029) becomes "?", and each byte that is not part
+// of a UTF-8 character becomes U+FFFD. Returns false when there was such a byte.
+bool ajoute_colonne(std::string& line, std::string_view text);
+
 // "1-001\t|", "2-012_rep\t|".
 std::string prefixe_ligne(std::uint8_t level, std::int32_t number, bool isDirectory);
 
-// The whole scan-list line: prefix, five columns and the size text, tab-separated. A tab, CR or
-// LF inside a column becomes "?", so that the line keeps its six columns.
+// The whole scan-list line: prefix, five columns (through ajoute_colonne, so that the line keeps
+// its six columns and the clipboard its rows) and the size text, tab-separated; `nonUtf8`, when
+// given, says whether the path held a byte that is not UTF-8.
 std::string ligne_scan(std::uint8_t level, std::int32_t number, bool isDirectory,
                        std::string_view dir, std::string_view name, std::int64_t ko,
-                       std::uint64_t bytes, PathStyle style, std::string_view separator);
+                       std::uint64_t bytes, PathStyle style, std::string_view separator,
+                       bool* nonUtf8 = nullptr);
 
 // Label28: "12 fichiers  3,4 Go".
 std::string texte_total(std::int32_t count, std::int64_t totalKo, std::string_view separator);

@@ -53,7 +53,6 @@ void Engine::SpeedButton1Click() {
     w.pause(1000);
     w.appendProcessedDir(w.currentDirText());
     state_.onRunStart();
-    capReached_ = false;
     unread_.clear();
     firstUnread_.clear();
 
@@ -72,10 +71,17 @@ void Engine::SpeedButton1Click() {
     w.setScanLines(lines);
     affiche_total();
 
+    FormatTableur format;
+    format.style = config_.style;
+    format.tableur = config_.tableur;
+    format.cellulesSimples = config_.cellulesSimples;
+    std::int32_t nonUtf8 = 0;
     w.clearSheetLines();
     w.setSheetVisible(false);
     for (std::size_t n = 1; n <= lines.size(); ++n) {
-        w.appendSheetLine(ligne_tableur(static_cast<std::int64_t>(n), lines[n - 1], config_.style));
+        w.appendSheetLine(ligne_tableur(static_cast<std::int64_t>(n), lines[n - 1], format));
+        if (nonUtf8Lines_.count(lines[n - 1]) != 0)
+            ++nonUtf8;
     }
     w.setSheetVisible(true);
     Copierdanslepressepaier1Click();
@@ -93,6 +99,7 @@ void Engine::SpeedButton1Click() {
     r.limitText = w.options().limitText();
     r.capReached = capReached_;
     r.maxLines = config_.maxLines;
+    r.nonUtf8 = nonUtf8;
     r.unreadCount = unread_.size();
     r.firstUnread = firstUnread_;
     w.showMessage(message_resume(r));
@@ -110,6 +117,8 @@ void Engine::SpeedButton_initialisationClick() {
     window_.clearScanLines();
     window_.clearSheetLines();
     state_.onResetCommand();
+    capReached_ = false;
+    nonUtf8Lines_.clear();
     affiche_total();
     window_.clearProcessedDirs();
     window_.setProgressText("0");

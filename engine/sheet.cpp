@@ -5,10 +5,15 @@
 namespace vantor {
 
 std::string formule_lien(std::int64_t n, PathStyle style) {
+    return formule_lien(n, style, tableur_du_systeme(style));
+}
+
+std::string formule_lien(std::int64_t n, PathStyle style, Tableur tableur) {
     const std::string row = std::to_string(n);
-    // French Excel on Windows; LibreOffice Calc, which spells the function with a dot, elsewhere.
     const bool windows = style == PathStyle::Windows;
-    std::string f = windows ? "=LIEN_HYPERTEXTE(B" : "=LIEN.HYPERTEXTE(B";
+    std::string f = tableur == Tableur::ExcelFrancais         ? "=LIEN_HYPERTEXTE(B"
+                    : tableur == Tableur::LibreOfficeFrancais ? "=LIEN.HYPERTEXTE(B"
+                                                              : "=HYPERLINK(B";
     f += row;
     f += "&C";
     f += row;
@@ -36,10 +41,11 @@ std::string_view utf8Prefix(std::string_view text, std::size_t count) {
 }
 
 std::string cellule_texte(std::string_view text) {
-    if (text.empty() || std::string_view("=+-@").find(text.front()) == std::string_view::npos)
-        return std::string(text);
-    // A name such as "=1+1.mkv" would be computed, or could make the sheet fetch an address;
-    // as a constant formula its value stays the name, and so does the rebuilt hyperlink path.
+    if (text.empty())
+        return {};
+    // A paste reads "007", "1e3", "5 mars", "12:30" or "VRAI" as a number, a date or a boolean,
+    // strips surrounding quotes and computes "=1+1"; a constant formula keeps its text whatever
+    // it is, in Excel and in LibreOffice, and so does the hyperlink path rebuilt from it.
     std::string cell = "=\"";
     for (char c : text) {
         if (c == '"')
@@ -51,6 +57,12 @@ std::string cellule_texte(std::string_view text) {
 }
 
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style) {
+    FormatTableur format;
+    format.style = style;
+    return ligne_tableur(n, scanLine, format);
+}
+
+std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const FormatTableur& format) {
     std::size_t bar = scanLine.find('|');
     const std::string_view whole =
         bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
@@ -59,7 +71,11 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle s
     line += '\t';
     for (std::size_t start = 0;;) {
         const std::size_t tab = columns.find('\t', start);
-        line += cellule_texte(columns.substr(start, tab - start));
+        const std::string_view cell = columns.substr(start, tab - start);
+        if (format.cellulesSimples)
+            line += cell;
+        else
+            line += cellule_texte(cell);
         if (tab == std::string_view::npos)
             break;
         line += '\t';
@@ -69,7 +85,8 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle s
     const auto tabs = [](std::string_view t) { return std::count(t.begin(), t.end(), '\t'); };
     line.append(static_cast<std::size_t>(tabs(whole) - tabs(columns)), '\t');
     line += '\t';
-    line += formule_lien(n, style);
+    line +=
+        formule_lien(n, format.style, format.tableur.value_or(tableur_du_systeme(format.style)));
     return line;
 }
 
@@ -111,7 +128,14 @@ std::string message_resume(const Resume& r) {
     }
     if (r.capReached) {
         appendWarning(m, "la liste est limitée à " + std::to_string(r.maxLines) +
-                             " lignes, des entrées n'ont pas été listées.");
+                             (r.maxLines == 1 ? " ligne" : " lignes") +
+                             ", des entrées n'ont pas été listées.");
+    }
+    if (r.nonUtf8 == 1) {
+        appendWarning(m, "1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir.");
+    } else if (r.nonUtf8 > 1) {
+        appendWarning(m, std::to_string(r.nonUtf8) +
+                             " noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir.");
     }
     if (r.unreadCount == 1) {
         appendWarning(m, "1 dossier n'a pas pu être lu : " + r.firstUnread + ".");

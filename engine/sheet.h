@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,16 +10,35 @@
 
 namespace vantor {
 
+// The spreadsheet whose hyperlink function the formula calls: French Excel spells it
+// LIEN_HYPERTEXTE, French LibreOffice Calc LIEN.HYPERTEXTE, both in English HYPERLINK.
+enum class Tableur { ExcelFrancais, LibreOfficeFrancais, Anglais };
+
+// The spreadsheet of the system: French Excel on Windows, LibreOffice Calc elsewhere.
+constexpr Tableur tableur_du_systeme(PathStyle style) {
+    return style == PathStyle::Windows ? Tableur::ExcelFrancais : Tableur::LibreOfficeFrancais;
+}
+
+// How the spreadsheet list is written.
+struct FormatTableur {
+    PathStyle style = kNativePathStyle;  // the path separator in the formula
+    std::optional<Tableur> tableur;      // empty: the system's
+    bool cellulesSimples = false;        // the columns as plain text, for scripts
+};
+
 // The hyperlink formula of spreadsheet row n, rebuilding the entry's path from cells B to F.
 std::string formule_lien(std::int64_t n, PathStyle style);
+std::string formule_lien(std::int64_t n, PathStyle style, Tableur tableur);
 
-// A cell text that a spreadsheet would evaluate (it begins with "=", "+", "-" or "@") as the
-// constant formula ="..." of that text, inner double quotes doubled; any other text unchanged.
+// A non-empty cell text as the constant formula ="..." of that text, inner double quotes
+// doubled; the empty text unchanged.
 std::string cellule_texte(std::string_view text);
 
 // Spreadsheet-list line n from a scan-list line: the number, the entry's columns (the text after
-// the line's first "|", at most 255 characters, each column through cellule_texte; a column that
-// the cut drops stays as an empty cell) and the formula, tab-separated.
+// the line's first "|", at most 255 characters, each column through cellule_texte unless plain
+// cells are asked for; a column that the cut drops stays as an empty cell) and the formula,
+// tab-separated.
+std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const FormatTableur& format);
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style);
 
 // What goes on the clipboard: every line followed by CR LF, the last one included.
@@ -33,6 +53,7 @@ struct Resume {
     std::int32_t maxLines = 1050;
     std::size_t unreadCount = 0;   // distinct directories not read, or not wholly
     std::string firstUnread = {};  // the first of them met
+    std::int32_t nonUtf8 = 0;      // names of the list that are not valid UTF-8
 };
 
 // The message shown at the end of a processing run.

@@ -2,6 +2,7 @@
 // Commands nested in processEvents() may reset the scan state or start another walk, so the
 // visitor reads the state and the options afresh at every step.
 #include <string>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/filter.h"
@@ -25,11 +26,14 @@ class EngineVisitor : public platform::WalkVisitor {
           level_(level),
           capReached_(capReached) {}
 
+    // Once the list is full, the walk looks on, without counting, for an entry that it would
+    // have listed: only that one makes the cap a loss.
     bool admit() override {
-        if (state_.compteur_liste < engine_.config().maxLines)
-            return true;
-        capReached_ = true;
-        return false;
+        const bool full = state_.compteur_liste >= engine_.config().maxLines;
+        if (full && capReached_)
+            return false;
+        past_.push_back(full);
+        return true;
     }
 
     platform::WalkAction visit(platform::WalkEntry& e) override {
@@ -37,8 +41,12 @@ class EngineVisitor : public platform::WalkVisitor {
         // Levels wrap from 255 to 0.
         const auto level = static_cast<std::uint8_t>(level_ + e.depth());
         if (entree_acceptee(e.name(), isDir, mask_, window_.options())) {
-            if (const auto size = e.size())
-                engine_.ajoute_entree(std::string(e.dir()), e.name(), isDir, *size, level);
+            if (const auto size = e.size()) {
+                if (!past_.back())
+                    engine_.ajoute_entree(std::string(e.dir()), e.name(), isDir, *size, level);
+                else
+                    capReached_ = engine_.passeLaLimite(*size);
+            }
         }
         return window_.options().subdirIndex > 0 ? platform::WalkAction::Continue
                                                  : platform::WalkAction::Prune;
@@ -49,9 +57,13 @@ class EngineVisitor : public platform::WalkVisitor {
     }
 
     bool afterEntry() override {
+        const bool past = past_.back();
+        past_.pop_back();
         window_.processEvents();
         if (state_.arret_demande)
             return false;
+        if (past)
+            return true;
         ++state_.compteur_examines;
         if (state_.compteur_examines % 20 == 0)
             window_.setProgressText(std::to_string(state_.compteur_examines));
@@ -65,6 +77,7 @@ class EngineVisitor : public platform::WalkVisitor {
     const std::string& mask_;
     std::uint8_t level_;
     bool& capReached_;
+    std::vector<bool> past_;  // per entry under way: it came once the list was full
 };
 
 }  // namespace

@@ -10,12 +10,19 @@ namespace vantor::platform {
 // The decimal separator of the user's locale settings, as UTF-8 ("," for French).
 std::string decimalSeparator();
 
+// The locale whose collation sorts, from the values of LC_ALL, LC_COLLATE and LANG (null when
+// unset): the first that is set and not empty, without its codeset; French ("fr_FR") when none
+// is, or when that first one names no language (C, C.UTF-8, POSIX).
+#ifndef _WIN32
+std::string collationLocaleOf(const char* lcAll, const char* lcCollate, const char* lang);
+#endif
+
 // The user's word sort: letter case ignored; the hyphen and the apostrophe passed over, deciding
 // only between texts that are otherwise equal; punctuation, symbols and blanks before digits,
 // digits before letters.
 class Collator {
   public:
-    // An empty locale name takes the user's own.
+    // An empty locale name takes the user's own (on POSIX systems, see collationLocaleOf).
     explicit Collator(const std::string& localeName = {});
     ~Collator();
     Collator(const Collator&) = delete;

@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace vantor::platform {
@@ -19,6 +20,20 @@ std::string decimalSeparator() {
     std::string sep = nl_langinfo_l(RADIXCHAR, loc);
     freelocale(loc);
     return sep.empty() ? "." : sep;
+}
+
+std::string collationLocaleOf(const char* lcAll, const char* lcCollate, const char* lang) {
+    for (const char* value : {lcAll, lcCollate, lang}) {
+        if (value == nullptr || *value == '\0')
+            continue;
+        const std::string v = value;
+        if (v == "C" || v == "POSIX" || v.rfind("C.", 0) == 0)
+            break;
+        // ICU reads "fr_FR", not the codeset or the modifier of "fr_FR.UTF-8@euro".
+        return v.substr(0, v.find_first_of(".@"));
+    }
+    // A locale that names no language: the program's own, French.
+    return "fr_FR";
 }
 
 namespace {
@@ -39,10 +54,11 @@ std::string withoutPassedOver(std::string_view text) {
 }
 
 icu::Locale userLocale(const std::string& name) {
-    if (!name.empty())
-        return icu::Locale::createCanonical(name.c_str());
-    // ICU's default follows LANG and friends, which is what the user set.
-    return icu::Locale::getDefault();
+    const std::string chosen =
+        name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
+                                         std::getenv("LANG"))
+                     : name;
+    return icu::Locale::createCanonical(chosen.c_str());
 }
 
 }  // namespace

@@ -146,9 +146,9 @@ TEST(Lister, PrintsTheClipboardTextAndTheSummary) {
     Result r = run(scratch, {"--masques", "*.mkv", dir + "/"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string parent = tree.str().substr(1) + "/";
-    EXPECT_EQ(r.out, "1\t/\t" + parent + "\tfilms\tb\t.mkv\t12 Mo\t" +
-                         "=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n" + "2\t/\t" + parent +
-                         "films/\tsub\tA\t.MKV\t11 Mo\t" +
+    EXPECT_EQ(r.out, "1\t=\"/\"\t=\"" + parent + "\"\t=\"films\"\t=\"b\"\t=\".mkv\"\t=\"12 Mo\"\t" +
+                         "=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n" + "2\t=\"/\"\t=\"" + parent +
+                         "films/\"\t=\"sub\"\t=\"A\"\t=\".MKV\"\t=\"11 Mo\"\t" +
                          "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)\r\n");
     EXPECT_EQ(r.err,
               "   Les 2 résultats sont copiés dans le presse-papier\n\n\n"
@@ -167,8 +167,8 @@ TEST(Lister, RunsAccumulateAndARepeatedDirectoryIsRefused) {
 
     Result r = run(scratch, {"--masques", "*.mkv", "--max-lignes", "5", a, b, a});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\tun\t.mkv"), std::string::npos);
-    EXPECT_NE(r.out.find("\tdeux\t.mkv"), std::string::npos);
+    EXPECT_NE(r.out.find("\t=\"un\"\t=\".mkv\""), std::string::npos);
+    EXPECT_NE(r.out.find("\t=\"deux\"\t=\".mkv\""), std::string::npos);
     EXPECT_NE(r.out.find("\r\n2\t"), std::string::npos);
     EXPECT_NE(r.err.find(errText("le répertoire " + a + "  a déjà été traité  \n")),
               std::string::npos)
@@ -238,11 +238,12 @@ class ListerOnWindows : public ::testing::Test {
 // French Excel's formula; the summary in the ANSI code page too.
 TEST_F(ListerOnWindows, ClipboardBytesFromATreeOnC) {
     const std::string out =
-        "1\tC\t:\\\tVantor-liste\tfilm\t.avi\t12 Mo\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n"
-        "2\tC\t:\\Vantor-liste\\\tVid\xE9os\t\xC9t\xE9\t.mkv\t12 Mo\t"
+        "1\t=\"C\"\t=\":\\\"\t=\"Vantor-liste\"\t=\"film\"\t=\".avi\"\t=\"12 Mo\"\t"
+        "=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n"
+        "2\t=\"C\"\t=\":\\Vantor-liste\\\"\t=\"Vid\xE9os\"\t=\"\xC9t\xE9\"\t=\".mkv\"\t=\"12 Mo\"\t"
         "=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)\r\n"
-        "3\tC\t:\\Vantor-liste\\Vid\xE9os\\\tFilms\tmovie\t.mkv\t886 Mo\t"
-        "=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)\r\n";
+        "3\t=\"C\"\t=\":\\Vantor-liste\\Vid\xE9os\\\"\t=\"Films\"\t=\"movie\"\t=\".mkv\"\t"
+        "=\"886 Mo\"\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)\r\n";
     const std::string err =
         "   Les 3 r\xE9sultats sont copi\xE9s dans le presse-papier\r\n\r\n\r\n"
         "   1 fichier exclu car inf\xE9rieur en taille \xE0 10 Mo     \r\n\r\n"
@@ -268,7 +269,7 @@ TEST_F(ListerOnWindows, NamesOutsideTheAnsiCodePage) {
     const Result r = run(scratch, {"C:\\Vantor-liste\\Ωmega"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              "1\tC\t:\\Vantor-liste\\\t?mega\t?\t.mkv\t12 Mo\t"
+              "1\t=\"C\"\t=\":\\Vantor-liste\\\"\t=\"?mega\"\t=\"?\"\t=\".mkv\"\t=\"12 Mo\"\t"
               "=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n");
 }
 

@@ -54,10 +54,12 @@ case "$scenario" in
         truncate -s 15000000 "$tree/Films/b.avi"
         truncate -s 12000000 "$tree/Films/Saison 1/c.mkv"
         {
-            printf '1\t/\t%s/\tarbre\ta\t.mkv\t20 Mo\t%s\r\n' "$base" "$(formula 1)"
-            printf '2\t/\t%s/arbre/\tFilms\tb\t.avi\t15 Mo\t%s\r\n' "$base" "$(formula 2)"
-            printf '3\t/\t%s/arbre/Films/\tSaison 1\tc\t.mkv\t12 Mo\t%s\r\n' "$base" \
-                "$(formula 3)"
+            printf '1\t="/"\t="%s/"\t="arbre"\t="a"\t=".mkv"\t="20 Mo"\t%s\r\n' "$base" \
+                "$(formula 1)"
+            printf '2\t="/"\t="%s/arbre/"\t="Films"\t="b"\t=".avi"\t="15 Mo"\t%s\r\n' "$base" \
+                "$(formula 2)"
+            printf '3\t="/"\t="%s/arbre/Films/"\t="Saison 1"\t="c"\t=".mkv"\t="12 Mo"\t%s\r\n' \
+                "$base" "$(formula 3)"
         } >"$expected"
         ;;
     stop | quitter)
@@ -138,7 +140,8 @@ if [ "$scenario" = stop ]; then
     n=0
     while IFS= read -r name && [ "$n" -lt "$found" ]; do
         n=$((n + 1))
-        printf '%d\t/\t%s/\tgrand\t%s\t.mkv\t11 Mo\t%s\r\n' "$n" "$base" "${name%.mkv}" \
+        printf '%d\t="/"\t="%s/"\t="grand"\t="%s"\t=".mkv"\t="11 Mo"\t%s\r\n' "$n" "$base" \
+            "${name%.mkv}" \
             "$(formula "$n")" >>"$expected"
     done < <(ls -f "$tree" | grep '\.mkv$')  # unsorted: the order of the directory's reads
     echo "the stop left $found of 1000 lines"

@@ -78,6 +78,35 @@ TEST(LigneScan, WindowsExamples) {
                   c.line);
 }
 
+// Each column is one line of valid UTF-8, whatever the name holds.
+TEST(AjouteColonne, BreaksBecomeQuestionMarksAndBadBytesReplacementCharacters) {
+    const std::string bad = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string text, column;
+        bool valid;
+    } cases[] = {
+        {"Épisode d'été ½ 😀", "Épisode d'été ½ 😀", true},
+        {"a\tb\rc\nd", "a?b?c?d", true},
+        {std::string("a\x01\x1B\x1F\x7F", 5) + "b", "a????b", true},
+        {"a\u0085b\u2028c\u2029d", "a?b?c?d", true},
+        {"\u2027\u202A\u0084\u00A0", "\u2027\u202A\u0084\u00A0", true},  // their neighbours stay
+        {"\xE9t\xE9", bad + "t" + bad, false},                           // Latin-1
+        {"coup\xC3", "coup" + bad, false},                               // cut at the end
+        {"\xC3\xA9\xA9", "é" + bad, false},                              // a stray continuation
+        {"\xC0\xAF", bad + bad, false},                                  // overlong "/"
+        {"\xE0\x80\xAF", bad + bad + bad, false},                        // overlong too
+        {"\xED\xA0\x80", bad + bad + bad, false},                        // a surrogate
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad, false},              // past U+10FFFF
+        {"\xE2\x80", bad + bad, false},                                  // a separator cut short
+        {"\xFF\xFE", bad + bad, false},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        EXPECT_EQ(ajoute_colonne(out, c.text), c.valid) << c.text;
+        EXPECT_EQ(out, "x" + c.column) << c.text;
+    }
+}
+
 // The columns put back together give the entry's full path.
 TEST(Colonnes, RebuildTheFullPath) {
     struct Case {

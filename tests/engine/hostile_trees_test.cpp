@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/entry_line.h"
 #include "engine/sheet.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/hostile_trees.h"
+#include "tests/support/sheet_cells.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantor {
@@ -34,12 +36,16 @@ std::vector<std::string> split(const std::string& s, const std::string& sep) {
     return out;
 }
 
-// A name as the scan list writes it: a tab, CR or LF would break the line.
-std::string asListed(std::string s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = '?';
-    return s;
+// A name as the scan list writes it: one line of valid UTF-8.
+std::string asListed(const std::string& s) {
+    std::string out;
+    for (std::size_t at = 0, slash; at <= s.size(); at = slash + 1) {
+        slash = std::min(s.find('/', at), s.size());
+        ajoute_colonne(out, s.substr(at, slash - at));
+        if (slash < s.size())
+            out += '/';
+    }
+    return out;
 }
 
 Listing asListed(Listing l) {
@@ -48,18 +54,7 @@ Listing asListed(Listing l) {
     return test::sorted(l);
 }
 
-// What a spreadsheet shows for a cell: a constant formula ="..." gives its string.
-std::string shown(const std::string& cell) {
-    if (cell.size() < 3 || cell.compare(0, 2, "=\"") != 0 || cell.back() != '"')
-        return cell;
-    std::string v;
-    for (std::size_t i = 2; i + 1 < cell.size(); ++i) {
-        v += cell[i];
-        if (cell[i] == '"')
-            ++i;
-    }
-    return v;
-}
+using test::shown;
 
 class HostileTree : public ::testing::Test {
   protected:
@@ -88,7 +83,11 @@ class HostileTree : public ::testing::Test {
         const auto& s = engine.state();
         ASSERT_EQ(w.scan.size(), static_cast<std::size_t>(s.compteur_liste));
         ASSERT_EQ(w.sheet.size(), w.scan.size());
-        EXPECT_EQ(s.compteur_examines, w.eventCalls - 1);  // one event round after the mask
+        // One event round after the mask; entries looked at past the cap are not examined.
+        if (engine.capReached())
+            EXPECT_LT(s.compteur_examines, w.eventCalls - 1);
+        else
+            EXPECT_EQ(s.compteur_examines, w.eventCalls - 1);
         const auto clip = split(w.clipboard, "\r\n");
         ASSERT_EQ(clip.size(), w.sheet.empty() ? 1u : w.sheet.size() + 1);
         EXPECT_EQ(clip.back(), "");
@@ -99,10 +98,9 @@ class HostileTree : public ::testing::Test {
             ASSERT_EQ(f.size(), 8u);
             EXPECT_EQ(f[0], std::to_string(i + 1));
             EXPECT_EQ(f[7], formule_lien(static_cast<std::int64_t>(i + 1), PathStyle::Posix));
+            // Every cell that holds a text is a constant formula of it.
             for (std::size_t c = 1; c < 7; ++c)
-                EXPECT_EQ(
-                    std::string("=+-@").find(f[c].empty() ? ' ' : f[c][0]) != std::string::npos,
-                    f[c].compare(0, 2, "=\"") == 0)
+                EXPECT_TRUE(f[c].empty() || (f[c].compare(0, 2, "=\"") == 0 && f[c].back() == '"'))
                     << f[c];
         }
     }
@@ -188,6 +186,10 @@ TEST_F(HostileTree, NamesKeepTheirColumnsAndPasteAsThemselves) {
     ASSERT_NE(risky, lns.end());
     EXPECT_EQ(risky->columns[3], "=1+1");
     EXPECT_EQ(risky->cells[3], "=\"=1+1\"");
+    // Two files, a folder and the file in it have paths that are not UTF-8.
+    EXPECT_TRUE(w.messages.at(0).ends_with(
+        "\n\n   Attention : 4 noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir."))
+        << w.messages[0];
 }
 
 TEST_F(HostileTree, ChainOf2000DirectoriesFillsTheListWithEightFieldLines) {

@@ -1,4 +1,5 @@
-// Names that a spreadsheet would execute reach it as constant formulas of themselves.
+// Every cell text reaches the spreadsheet as a constant formula of itself, so that no name is
+// read as a number, a date or a formula.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "engine/entry_line.h"
 #include "engine/sheet.h"
+#include "tests/support/sheet_cells.h"
 
 namespace vantor {
 namespace {
@@ -21,29 +23,15 @@ std::vector<std::string> fields(const std::string& line) {
     return out;
 }
 
-// What a spreadsheet shows for a cell the list writes: a constant formula ="..." gives its
-// string, quotes undoubled; any other text stands for itself.
-std::string shown(const std::string& cell) {
-    if (cell.size() < 3 || cell.compare(0, 2, "=\"") != 0 || cell.back() != '"')
-        return cell;
-    std::string value;
-    for (std::size_t i = 2; i + 1 < cell.size(); ++i) {
-        value += cell[i];
-        if (cell[i] == '"') {
-            EXPECT_EQ(cell[i + 1], '"') << "lone quote inside " << cell;
-            ++i;
-        }
-    }
-    return value;
-}
+using test::shown;
 
-TEST(CelluleTexte, Cases) {
+TEST(CelluleTexte, EveryTextIsAConstantFormulaOfItself) {
     struct {
         const char* text;
         const char* cell;
     } cases[] = {
         {"", ""},
-        {"film", "film"},
+        {"film", "=\"film\""},
         {"=1+1", "=\"=1+1\""},
         {"+SUM(1)", "=\"+SUM(1)\""},
         {"-5", "=\"-5\""},
@@ -51,12 +39,17 @@ TEST(CelluleTexte, Cases) {
         {"=", "=\"=\""},
         {"=HYPERLINK(\"http://x\")", "=\"=HYPERLINK(\"\"http://x\"\")\""},
         {"-\"\"", "=\"-\"\"\"\"\""},
-        // Only the first character counts.
-        {"a=b", "a=b"},
-        {" =1", " =1"},
-        {"\"=1\"", "\"=1\""},
-        {"é=1", "é=1"},
-        {".mkv", ".mkv"},
+        // A paste would take these for numbers, dates, booleans or strip their quotes.
+        {"007", "=\"007\""},
+        {"1e3", "=\"1e3\""},
+        {"12:30", "=\"12:30\""},
+        {"VRAI", "=\"VRAI\""},
+        {"\"Guillemets\"", "=\"\"\"Guillemets\"\"\""},
+        {"\"", "=\"\"\"\""},
+        {" =1", "=\" =1\""},
+        {"é=1", "=\"é=1\""},
+        {".mkv", "=\".mkv\""},
+        {"886 Mo", "=\"886 Mo\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cellule_texte(c.text), c.cell) << c.text;
@@ -90,14 +83,13 @@ TEST(SheetLine, RiskyColumnsKeepTheirValueAndThePath) {
         const auto f = fields(ligne_tableur(3, scan, PathStyle::Posix));
         ASSERT_EQ(f.size(), 8u);
         EXPECT_EQ(f[0], "3");
-        EXPECT_EQ(f[6], "0 Ko");
+        EXPECT_EQ(f[6], "=\"0 Ko\"");
         EXPECT_EQ(f[7], formule_lien(3, PathStyle::Posix));
         const std::string_view want[] = {plain.lecteur, plain.chemin, plain.dernier_rep, plain.nom,
                                          plain.extension};
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(shown(f[i + 1]), want[i]);
-            const char first = f[i + 1].empty() ? 'a' : f[i + 1][0];
-            EXPECT_TRUE(std::string("+-@").find(first) == std::string::npos) << f[i + 1];
+            EXPECT_TRUE(f[i + 1].empty() || f[i + 1].compare(0, 2, "=\"") == 0) << f[i + 1];
         }
         EXPECT_EQ(shown(f[1]) + shown(f[2]) + shown(f[3]) + "/" + shown(f[4]) + shown(f[5]),
                   std::string(c.dir) + "/" + c.name);
@@ -112,13 +104,16 @@ TEST(SheetLine, ColumnsCutAt255StayEmptyCellsBeforeTheFormula) {
     } cases[] = {
         // The cut falls inside the path: the four columns after it come back empty.
         {"/\t" + std::string(300, 'p') + "/\td\tn\t.e\t0 Ko",
-         "1\t/\t" + std::string(253, 'p') + "\t\t\t\t"},
-        // The cut falls inside a risky name, which is still written safe.
+         "1\t=\"/\"\t=\"" + std::string(253, 'p') + "\"\t\t\t\t"},
+        // The cut falls inside a name, which is wrapped after the cut.
         {"/\tx/\td\t=" + std::string(300, 'n') + "\t.e\t0 Ko",
-         "1\t/\tx/\td\t=\"=" + std::string(247, 'n') + "\"\t\t"},
+         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"=" + std::string(247, 'n') + "\"\t\t"},
         // Exactly 255 characters: nothing is lost.
         {"/\tx/\td\t" + std::string(240, 'n') + "\t.e\t1 Ko",
-         "1\t/\tx/\td\t" + std::string(240, 'n') + "\t.e\t1 Ko"},
+         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"" + std::string(240, 'n') + "\"\t=\".e\"\t=\"1 Ko\""},
+        // Quotes are doubled after the cut, so a cell may hold more bytes but no more text.
+        {"/\tx/\td\t" + std::string(250, '"') + "\t.e\t1 Ko",
+         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"" + std::string(496, '"') + "\"\t\t"},
     };
     for (const auto& c : cases) {
         const std::string line = ligne_tableur(1, "1-001\t|" + c.columns, PathStyle::Posix);

@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/masks.h"
 #include "support/fake_window.h"
+#include "support/sheet_cells.h"
 #include "support/temp_dir.h"
 
 namespace vantor {
@@ -56,7 +57,7 @@ std::vector<std::string> names(const std::vector<std::string>& sheet) {
     std::vector<std::string> out;
     for (const auto& l : sheet) {
         auto f = split(l);
-        out.push_back(f.size() > 5 ? f[4] + f[5] : "?");
+        out.push_back(f.size() > 5 ? test::shown(f[4]) + test::shown(f[5]) : "?");
     }
     return out;
 }
@@ -137,10 +138,12 @@ TEST_F(RunTest, RunsItsStepsInOrder) {
     auto f = split(w.sheet[row]);
     ASSERT_EQ(f.size(), 8u);
     EXPECT_EQ(f[0], std::to_string(row + 1));
-    EXPECT_EQ(f[6], "29 Mo");
+    EXPECT_EQ(f[6], "=\"29 Mo\"");
     EXPECT_EQ(f[7], "=LIEN.HYPERTEXTE(B" + f[0] + "&C" + f[0] + "&D" + f[0] + "&\"/\"&E" + f[0] +
                         "&F" + f[0] + ")");
-    EXPECT_EQ(f[1] + f[2] + f[3] + "/" + f[4] + f[5], (tree.path() / "a/film a.MKV").string());
+    using test::shown;
+    EXPECT_EQ(shown(f[1]) + shown(f[2]) + shown(f[3]) + "/" + shown(f[4]) + shown(f[5]),
+              (tree.path() / "a/film a.MKV").string());
     EXPECT_EQ(w.clipboard, w.sheet[0] + "\r\n" + w.sheet[1] + "\r\n");
     EXPECT_EQ(w.messages[0],
               "   Les 2 résultats sont copiés dans le presse-papier\n\n\n"
@@ -320,6 +323,63 @@ TEST_F(RunTest, TheCapIsReported) {
     // A run that stays under the cap says nothing of it.
     engine.SpeedButton1Click();
     EXPECT_EQ(w.messages.at(1).find("Attention"), std::string::npos);
+}
+
+TEST_F(RunTest, TheCapIsReportedOnlyWhenAnEntryWasLeftOutForIt) {
+    Engine small(w, EngineConfig{PathStyle::Posix, ",", 2, "fr_FR"});
+    tree.dir("vide");
+    tree.file("c/d/e/f/g.mkv", 12'000'000);
+    const auto warned = [&] { return w.messages.back().find("Attention") != std::string::npos; };
+    // Exactly two lines, the rest left out by the mask and the size limit.
+    small.SpeedButton1Click();
+    EXPECT_EQ(w.sheet.size(), 2u);
+    EXPECT_FALSE(warned());
+    const auto examined = small.state().compteur_examines;
+    // An empty directory, then one whose only entry is left out by the size limit.
+    pointAt("vide");
+    small.SpeedButton1Click();
+    EXPECT_FALSE(warned());
+    tree.file("petits/p.mkv", 1000);
+    pointAt("petits");
+    small.SpeedButton1Click();
+    EXPECT_FALSE(warned());
+    // An entry deep below is found past the cap, and examining it counted nothing.
+    pointAt("c");
+    small.SpeedButton1Click();
+    EXPECT_TRUE(warned());
+    EXPECT_EQ(small.state().compteur_examines, examined);
+    EXPECT_EQ(w.sheet.size(), 2u);
+    // The list stays cut until the reset command.
+    tree.dir("vide2");
+    pointAt("vide2");
+    small.SpeedButton1Click();
+    EXPECT_TRUE(warned());
+    small.SpeedButton_initialisationClick();
+    small.SpeedButton1Click();
+    EXPECT_FALSE(warned());
+}
+
+TEST_F(RunTest, TheSummaryCountsTheNamesOfTheListThatAreNotUtf8) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16";
+#else
+    tree.file("a/\xE9t\xE9.mkv", 12'000'000);
+    tree.file("a/x\xFF.mkv", 12'000'000);
+    engine.SpeedButton1Click();
+    EXPECT_TRUE(w.messages.at(0).ends_with(
+        "\n\n   Attention : 2 noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir."));
+    EXPECT_TRUE(std::any_of(w.sheet.begin(), w.sheet.end(), [](const std::string& l) {
+        return l.find("=\"\xEF\xBF\xBDt\xEF\xBF\xBD\"") != std::string::npos;
+    }));
+    // Counted once in the list that holds them, not once per run.
+    pointAt("b");
+    engine.SpeedButton1Click();
+    EXPECT_TRUE(w.messages.at(1).ends_with(
+        "\n\n   Attention : 2 noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir."));
+    engine.SpeedButton_initialisationClick();
+    engine.SpeedButton1Click();
+    EXPECT_EQ(w.messages.at(2), "   Les 1 résultats sont copiés dans le presse-papier\n\n");
+#endif
 }
 
 TEST_F(RunTest, CopyTakesTheListAsItStands) {

@@ -12,6 +12,28 @@ TEST(Formula, RebuildsThePathOfItsOwnRow) {
               "=LIEN_HYPERTEXTE(B1050&C1050&D1050&\"\\\"&E1050&F1050)");
 }
 
+TEST(Formula, TheSpreadsheetChangesTheFunctionNeverTheSeparator) {
+    struct {
+        PathStyle style;
+        Tableur tableur;
+        const char* formula;
+    } cases[] = {
+        {PathStyle::Posix, Tableur::ExcelFrancais, "=LIEN_HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)"},
+        {PathStyle::Posix, Tableur::LibreOfficeFrancais, "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)"},
+        {PathStyle::Posix, Tableur::Anglais, "=HYPERLINK(B2&C2&D2&\"/\"&E2&F2)"},
+        {PathStyle::Windows, Tableur::LibreOfficeFrancais,
+         "=LIEN.HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
+        {PathStyle::Windows, Tableur::Anglais, "=HYPERLINK(B2&C2&D2&\"\\\"&E2&F2)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formule_lien(2, c.style, c.tableur), c.formula);
+        FormatTableur f;
+        f.style = c.style;
+        f.tableur = c.tableur;
+        EXPECT_EQ(ligne_tableur(2, "1-001\t|a", f), std::string("2\t=\"a\"\t") + c.formula);
+    }
+}
+
 TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
     struct Case {
         std::string scanLine;
@@ -19,11 +41,16 @@ TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
         std::string expected;
     } cases[] = {
         {"1-001\t|C\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo", 7,
-         "7\tC\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo\t=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)"},
+         "7\t=\"C\"\t=\":\\Videos\\\"\t=\"Films\"\t=\"movie\"\t=\".mkv\"\t=\"886 Mo\"\t"
+         "=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)"},
+        // A root's empty last directory stays an empty cell.
+        {"1-002\t|C\t:\t\tfilm\t.avi\t1 Ko", 2,
+         "2\t=\"C\"\t=\":\"\t\t=\"film\"\t=\".avi\"\t=\"1 Ko\"\t"
+         "=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
         // Only the first bar ends the prefix.
-        {"2-012_rep\t|a|b", 1, "1\ta|b\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)"},
+        {"2-012_rep\t|a|b", 1, "1\t=\"a|b\"\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)"},
         // A line without a bar, as the user may type into the scan list, is kept whole.
-        {"no bar", 2, "2\tno bar\t=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
+        {"no bar", 2, "2\t=\"no bar\"\t=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
         {"", 3, "3\t\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)"},
     };
     for (const auto& c : cases) {
@@ -31,11 +58,20 @@ TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
     }
 }
 
+TEST(SheetLine, PlainCellsKeepTheTextAndTheFormula) {
+    FormatTableur plain;
+    plain.style = PathStyle::Posix;
+    plain.cellulesSimples = true;
+    EXPECT_EQ(ligne_tableur(4, "1-001\t|/\tfilms/\t2024\t\"=1\"\t.mkv\t1 Ko", plain),
+              "4\t/\tfilms/\t2024\t\"=1\"\t.mkv\t1 Ko\t=LIEN.HYPERTEXTE(B4&C4&D4&\"/\"&E4&F4)");
+}
+
 TEST(SheetLine, CutsTheColumnsAt255CharactersOnACharacterBoundary) {
     std::string columns(254, 'a');
     columns += "éé";  // the 255th character is two bytes long
     std::string line = ligne_tableur(1, "1-001\t|" + columns, PathStyle::Posix);
-    EXPECT_EQ(line, "1\t" + std::string(254, 'a') + "é\t=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)");
+    EXPECT_EQ(line,
+              "1\t=\"" + std::string(254, 'a') + "é\"\t=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)");
 
     EXPECT_EQ(utf8Prefix("abc", 0), "");
     EXPECT_EQ(utf8Prefix("aé€😀z", 4), "aé€😀");
@@ -86,6 +122,20 @@ TEST(Summary, SingularPluralAndCap) {
          "   2 fichiers exclus car inférieurs en taille à 10 Mo     \n\n"
          "     ce qui représente 0 Mo exclus\n\n"
          "   Attention : 2 dossiers n'ont pas pu être lus, dont C:\\privé."},
+        {{1, 0, 0, "10", true, 1, 0, {}, 0},
+         "   Les 1 résultats sont copiés dans le presse-papier\n\n"
+         "   Attention : la liste est limitée à 1 ligne, des entrées n'ont pas été listées."},
+        // The names that are not UTF-8 come after the cap.
+        {{3, 0, 0, "10", false, 1050, 0, {}, 1},
+         "   Les 3 résultats sont copiés dans le presse-papier\n\n"
+         "   Attention : 1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir."},
+        {{3, 1, 20, "10", true, 3, 1, "/x", 2},
+         "   Les 3 résultats sont copiés dans le presse-papier\n\n\n"
+         "   1 fichier exclu car inférieur en taille à 10 Mo     \n\n"
+         "     ce qui représente 0 Mo exclus\n\n"
+         "   Attention : la liste est limitée à 3 lignes, des entrées n'ont pas été listées.\n\n"
+         "   Attention : 2 noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir.\n\n"
+         "   Attention : 1 dossier n'a pas pu être lu : /x."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(message_resume(c.r), c.expected);

@@ -74,6 +74,37 @@ TEST(Collator, WordSortRules) {
     }
 }
 
+#ifndef _WIN32
+TEST(Collator, ALocaleWithoutALanguageSortsInFrench) {
+    struct {
+        const char* lcAll;
+        const char* lcCollate;
+        const char* lang;
+        const char* locale;
+    } cases[] = {
+        {nullptr, nullptr, nullptr, "fr_FR"},
+        {"", "", "", "fr_FR"},
+        {"C", "de_DE.UTF-8", "de_DE.UTF-8", "fr_FR"},  // the first one set decides
+        {nullptr, "C.UTF-8", "de_DE", "fr_FR"},
+        {nullptr, nullptr, "POSIX", "fr_FR"},
+        {"", "sv_SE.UTF-8", "C", "sv_SE"},
+        {nullptr, nullptr, "de_DE.UTF-8@euro", "de_DE"},
+        {"en_GB", nullptr, nullptr, "en_GB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::collationLocaleOf(c.lcAll, c.lcCollate, c.lang), c.locale)
+            << (c.lcAll ? c.lcAll : "-") << " " << (c.lcCollate ? c.lcCollate : "-") << " "
+            << (c.lang ? c.lang : "-");
+}
+#endif
+
+// The suites run under C.UTF-8: the user's own sort is still the word sort.
+TEST(Collator, TheUsersOwnSortIsAWordSort) {
+    std::vector<std::string> lines = {"b", "_rep", "A", "é", "2", "a-c", "ab"};
+    platform::Collator().sort(lines);
+    EXPECT_EQ(lines, (std::vector<std::string>{"_rep", "2", "A", "ab", "a-c", "b", "é"}));
+}
+
 TEST(Collator, CaseInsensitiveEquality) {
     EXPECT_TRUE(platform::equalIgnoringCase("/Films/Été", "/films/ÉTÉ"));
     EXPECT_FALSE(platform::equalIgnoringCase("/Films", "/Films2"));

@@ -60,16 +60,18 @@ TEST_F(WindowsWalkTest, ProcessingRunGivesTheWorkedExampleByteForByte) {
     std::string expected;
     for (int n = 1; n <= 6; ++n) {
         const std::string N = std::to_string(n);
-        expected += N + "\tC\t:\\\tVideos\tclip?\t.mkv\t2 Mo\t=LIEN_HYPERTEXTE(B" + N + "&C" + N +
-                    "&D" + N + "&\"\\\"&E" + N + "&F" + N + ")\r\n";
+        expected += N +
+                    "\t=\"C\"\t=\":\\\"\t=\"Videos\"\t=\"clip?\"\t=\".mkv\"\t=\"2 Mo\"\t"
+                    "=LIEN_HYPERTEXTE(B" +
+                    N + "&C" + N + "&D" + N + "&\"\\\"&E" + N + "&F" + N + ")\r\n";
     }
     expected +=
-        "7\tC\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo\t"
+        "7\t=\"C\"\t=\":\\Videos\\\"\t=\"Films\"\t=\"movie\"\t=\".mkv\"\t=\"886 Mo\"\t"
         "=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)\r\n";
     // The six clips are listed in the directory's own order; their digit is not the point.
     std::string got = w.clipboard;
-    for (std::size_t at = 0; (at = got.find("\tclip", at)) != std::string::npos; at += 5)
-        got[at + 5] = '?';
+    for (std::size_t at = 0; (at = got.find("\t=\"clip", at)) != std::string::npos; at += 7)
+        got[at + 7] = '?';
     EXPECT_EQ(got, expected);
     EXPECT_EQ(w.sheet.back().substr(w.sheet.back().rfind('\t') + 1),
               "=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)");

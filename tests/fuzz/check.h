@@ -16,15 +16,13 @@
 
 namespace vantor::fuzz {
 
-// The text a spreadsheet shows for a cell of the spreadsheet list: a constant formula ="..."
-// gives its string with the doubled quotes undone; nothing when the cell begins like a formula
-// but is not such a constant; any other cell stands for itself.
+// The text a spreadsheet shows for a cell of the spreadsheet list: every cell that holds a text
+// is the constant formula ="..." of it, whose string with the doubled quotes undone is shown;
+// false for any other non-empty cell.
 inline bool shownText(std::string_view cell, std::string& out) {
     out.clear();
-    if (cell.empty() || std::string_view("=+-@").find(cell.front()) == std::string_view::npos) {
-        out = cell;
+    if (cell.empty())
         return true;
-    }
     if (cell.size() < 3 || cell.substr(0, 2) != "=\"" || cell.back() != '"')
         return false;
     for (std::size_t i = 2; i + 1 < cell.size(); ++i) {

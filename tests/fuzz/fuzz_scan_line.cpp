@@ -72,11 +72,42 @@ std::vector<std::string> split(const std::string& s, char sep) {
     return out;
 }
 
-std::string clean(std::string s) {
-    for (char& c : s)
-        if (c == '\t' || c == '\r' || c == '\n')
-            c = '?';
-    return s;
+// A column as the list writes it, decoded code point by code point: a well-formed character
+// stays, unless it breaks lines (below U+0020, U+007F, U+0085, U+2028, U+2029: "?"); every byte
+// that does not start one becomes U+FFFD.
+std::string clean(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
+        std::size_t n = b(0) < 0x80       ? 1
+                        : b(0) >> 5 == 6  ? 2
+                        : b(0) >> 4 == 14 ? 3
+                        : b(0) >> 3 == 30 ? 4
+                                          : 0;
+        std::uint32_t cp = n == 1   ? b(0)
+                           : n == 2 ? b(0) & 0x1F
+                           : n == 3 ? b(0) & 0x0F
+                                    : b(0) & 0x07;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (i + k >= s.size() || b(k) >> 6 != 2) {
+                n = 0;
+                break;
+            }
+            cp = cp << 6 | (b(k) & 0x3F);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (n == 0 || cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (cp < 0x20 || cp == 0x7F || cp == 0x85 || cp == 0x2028 || cp == 0x2029)
+            out += '?';
+        else
+            out.append(s, i, n);
+        i += n;
+    }
+    return out;
 }
 
 // Halves go up: whole Mo, or Go with one decimal.

@@ -112,6 +112,9 @@ inline std::vector<std::string> hostileNames() {
         "a\tb.mkv",               // tab
         "a\rb.mkv",               // carriage return
         "a\nb.mkv",               // line feed
+        "a\x01\x1F\x7F b.mkv",    // other controls and DEL
+        "a\u2028b\u2029c.mkv",    // line and paragraph separators
+        "a\u0085b.mkv",           // next line
         "a|b.mkv",                // the scan list's own bar
         "=1+1.mkv",               // spreadsheet formulas
         "+SUM(1).mkv",
@@ -135,8 +138,8 @@ inline Listing makeNameTree(const fs::path& root) {
         touch(root / n);
         listing.push_back(n);
     }
-    for (const std::string& d :
-         std::vector<std::string>{"dir\nwith|odd\tname", "=dir", std::string(255, 'd')}) {
+    for (const std::string& d : std::vector<std::string>{"dir\nwith|odd\tname", "=dir", "\xE9t\xE9",
+                                                         std::string(255, 'd')}) {
         fs::create_directory(root / d);
         touch(root / d / "inner.mkv");
         listing.push_back(d + "/");

@@ -62,7 +62,7 @@ void NestedRunTest::stop() {
     QVERIFY(!lines.isEmpty());
     QVERIFY(lines.size() < kFiles);
     for (int i = 0; i < lines.size(); ++i) {
-        QVERIFY(lines[i].startsWith(QString::number(i + 1) + "\t/\t"));
+        QVERIFY(lines[i].startsWith(QString::number(i + 1) + "\t=\"/\"\t"));
     }
     QCOMPARE(w_->sheetLines().size(), static_cast<std::size_t>(lines.size()));
     QVERIFY(control<QWidget>(*w_, "Panel3")->isHidden());

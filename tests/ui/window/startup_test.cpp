@@ -330,9 +330,11 @@ void StartupTest::traiterPutsTheTreeOnTheClipboard() {
     const QString base = QString::fromStdString(folder.root.str()).mid(1);  // without the "/"
     const QString expected =
         QString(
-            "1\t/\t%1/\tarbre\ta\t.mkv\t2 Mo\t=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n"
-            "2\t/\t%1/arbre/\tFilms\tb\t.avi\t500 Ko\t=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)\r\n"
-            "3\t/\t%1/arbre/Films/\tSaison 1\tc\t.mkv\t3 Mo\t"
+            "1\t=\"/\"\t=\"%1/\"\t=\"arbre\"\t=\"a\"\t=\".mkv\"\t=\"2 Mo\"\t"
+            "=LIEN.HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n"
+            "2\t=\"/\"\t=\"%1/arbre/\"\t=\"Films\"\t=\"b\"\t=\".avi\"\t=\"500 Ko\"\t"
+            "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)\r\n"
+            "3\t=\"/\"\t=\"%1/arbre/Films/\"\t=\"Saison 1\"\t=\"c\"\t=\".mkv\"\t=\"3 Mo\"\t"
             "=LIEN.HYPERTEXTE(B3&C3&D3&\"/\"&E3&F3)\r\n")
             .arg(base);
     QCOMPARE(clipboardText(), expected);
