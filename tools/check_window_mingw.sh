@@ -13,9 +13,12 @@ if ! command -v "$cxx" >/dev/null || [ -z "$qt" ]; then
     echo "check_window_mingw.sh: needs $cxx and Qt 6's headers" >&2
     exit 1
 fi
-# The definitions platform/CMakeLists.txt gives every Windows build, and those of Qt's targets.
+# The definitions platform/CMakeLists.txt gives every Windows build, the version that
+# cmake/install.cmake gives the programs, and those of Qt's targets.
+version=$(sed -n 's/^project(Vantor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 flags=(-std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic
-    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB
+    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -DVANTOR_VERSION="\"$version\""
+    -DQT_CORE_LIB -DQT_GUI_LIB -DQT_WIDGETS_LIB
     -I. -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" -isystem "$qt/QtWidgets")
 
 mapfile -t files < <(find ui app \( -name '*.cpp' -o -name '*.h' \) -not -path 'ui/navigator/posix/*' | sort)
