@@ -98,3 +98,40 @@ TEST(MakePrivateFolder, NewFoldersAreTheOwnersOnly) {
 }  // namespace
 }  // namespace vantor::platform
 #endif
+
+#ifdef _WIN32
+#include <gtest/gtest.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/program_path.h"
+
+namespace vantor::platform {
+namespace {
+
+std::string folder(int csidl) {
+    char path[MAX_PATH] = {};
+    return SUCCEEDED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)) ? path
+                                                                                          : "";
+}
+
+TEST(RunsInstalled, UnderProgramFilesOnly) {
+    const std::string programFiles = folder(CSIDL_PROGRAM_FILES);
+    ASSERT_FALSE(programFiles.empty());
+    EXPECT_TRUE(runsInstalled(programFiles + "\\Vantor\\vantor.exe"));
+    EXPECT_FALSE(runsInstalled("C:\\Outils\\vantor.exe"));
+    EXPECT_FALSE(runsInstalled(programFiles + " (copie)\\vantor.exe"));
+    EXPECT_FALSE(runsInstalled(programFilePath()));
+}
+
+TEST(UserSettingsFolder, InTheRoamingAppData) {
+    const std::string appData = folder(CSIDL_APPDATA);
+    ASSERT_FALSE(appData.empty());
+    EXPECT_EQ(userSettingsFolder(), appData + "\\vantor");
+}
+
+}  // namespace
+}  // namespace vantor::platform
+#endif

@@ -63,6 +63,17 @@ TEST(CurrentSettingsPaths, LieBesideTheRunningProgram) {
     EXPECT_EQ(p.repExe, program.parent_path().string());
 }
 
+TEST(InstalledSettingsPaths, WindowsPaths) {
+    const std::string program = "C:\\Program Files\\Vantor\\Vantor.exe";
+    SettingsPaths p = installedSettingsPathsFor(program, PathStyle::Windows,
+                                                "C:\\Users\\Zoé\\AppData\\Roaming\\vantor");
+    EXPECT_EQ(p.iniFile, "C:\\Users\\Zoé\\AppData\\Roaming\\vantor\\Vantor.ini");
+    EXPECT_EQ(p.repExe, "C:\\Program Files\\Vantor");
+    p = installedSettingsPathsFor(program, PathStyle::Windows, "");
+    EXPECT_TRUE(p.noHome);
+    EXPECT_EQ(p.iniFile, "%APPDATA%\\vantor\\Vantor.ini");
+}
+
 #ifndef _WIN32
 using test::TempDir;
 
