@@ -8,11 +8,14 @@
 namespace vantor::ui {
 
 StartupEnvironment currentStartupEnvironment() {
-    return StartupEnvironment{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    StartupEnvironment environment{
         currentSettingsPaths(),
-        QGuiApplication::primaryScreen()->size(),
+        screen->size(),
         QCoreApplication::applicationFilePath(),
     };
+    environment.availableArea = screen->availableGeometry();
+    return environment;
 }
 
 void nameApplicationAfter(const TForm1& form) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -8,7 +9,9 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/engine.h"
@@ -23,6 +26,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace vantor::ui {
@@ -32,6 +36,7 @@ class DriveComboBox;
 class FileListBox;
 class FilterComboBox;
 class RadioGroup;
+struct DesignTable;
 
 // What start-up takes from its surroundings; the tests give their own.
 struct StartupEnvironment {
@@ -39,10 +44,18 @@ struct StartupEnvironment {
     QSize screenSize;                   // the primary screen, for the centring
     QString programFile;                // names the message boxes
     std::size_t descriptorBudget = 64;  // for the walks, set by the program's entry
+    // Where the window may open: the primary screen less its panels. Empty: the whole screen.
+    QRect availableArea{};
+    // The length of the run's pauses in place of the run's own second. The program leaves it
+    // empty; the window tests shorten the pauses so (tests/ui/window/window_fixture.h).
+    std::optional<std::chrono::milliseconds> pauseLength{};
 };
 
-// The one window of the program. Its controls carry the component names as object names.
-// Construction builds them with their design values, binds their events and runs FormCreate.
+// The one window of the program. Its controls carry the component names as object names; the
+// names kept from the design and where each lives: docs/glossary.md. Construction builds them
+// with their design values (tform1_construction.cpp), binds their events and runs FormCreate
+// (tform1_startup.cpp). The controls lie on a client area of the design size inside a scrolling
+// container, so that on a screen smaller than the window every control stays reachable.
 class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     Q_OBJECT
   public:
@@ -119,17 +132,29 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
+    friend struct DesignTable;  // the table of controls names the members they go into
+
     // Construction (tform1_construction.cpp).
     void createControls();
     void bindEvents();
     void placeAnchored();
+    // Copies every option control's value into the scan options: the one place they are read.
+    void takeOptions();
+    // Binds a control's signal to a handler through the guard.
+    template <typename Sender, typename Signal, typename Handler>
+    void on(Sender* sender, Signal signal, Handler handler);
 
-    // Start-up (tform1_navigator.cpp).
+    // Start-up (tform1_startup.cpp, the navigator's part in tform1_navigator.cpp).
     void FormCreate();
     void InitialiserExplorateur();
     void maj_rep_courant();
+    // The window's place at start-up: centred as designed on a screen that holds it, otherwise
+    // as large as the area allows, centred there, its content scrolling.
+    void placeOnScreen();
+    void fitToArea();
 
     // Commands (tform1_commands.cpp).
     void Button1Click();
@@ -151,7 +176,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
 
     // Enter typed in one of the window's controls: the default button's part.
     bool handleEnter(QWidget* target, QKeyEvent* event);
-    // Runs a command and shows a user error it throws in the error box.
+    // Runs a command and shows an error it throws in the error box, so that none reaches the
+    // event loop. Every handler runs through it.
     template <typename Command>
     void guarded(Command&& command);
     void showError(const QString& message);
@@ -201,6 +227,13 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     QPlainTextEdit* Memo3 = nullptr;
     QFrame* Panel3 = nullptr;
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* client_ = nullptr;  // the controls' parent: the design's client area, or larger
+    // Set while the window is fitted to an area smaller than its design frame: the frame, once
+    // the desktop has drawn it, is fitted again.
+    QRect fitArea_;
+    QSize fitMargins_;
+
     struct Anchored {
         QWidget* control;
         QRect design;
@@ -243,6 +276,19 @@ void TForm1::guarded(Command&& command) {
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     }
+}
+
+template <typename Sender, typename Signal, typename Handler>
+void TForm1::on(Sender* sender, Signal signal, Handler handler) {
+    connect(sender, signal, this, [this, handler](auto... args) {
+        guarded([&] {
+            if constexpr (std::is_invocable_v<Handler, decltype(args)...>) {
+                handler(args...);
+            } else {
+                handler();  // a handler that takes none of the signal's arguments
+            }
+        });
+    });
 }
 
 }  // namespace vantor::ui

@@ -29,11 +29,11 @@ QString chemin_bureau() {
 }
 
 void TForm1::SpeedButton1Click() {
-    guarded([this] { engine_.SpeedButton1Click(); });
+    engine_.SpeedButton1Click();
 }
 
 void TForm1::Copierdanslepressepaier1Click() {
-    guarded([this] { engine_.Copierdanslepressepaier1Click(); });
+    engine_.Copierdanslepressepaier1Click();
 }
 
 void TForm1::Button1Click() {
@@ -44,16 +44,14 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::SpeedButton_initialisationClick() {
-    guarded([this] { engine_.SpeedButton_initialisationClick(); });
+    engine_.SpeedButton_initialisationClick();
 }
 
 void TForm1::SpeedButton2Click() {
-    guarded([this] {
-        saveSettings();
-        engine_.state().arret_demande = true;
-        ending_ = true;
-        emit quitRequested();
-    });
+    saveSettings();
+    engine_.state().arret_demande = true;
+    ending_ = true;
+    emit quitRequested();
 }
 
 void TForm1::Button6Click() {
@@ -80,12 +78,9 @@ void TForm1::FileEditKeyUp(int key, Qt::KeyboardModifiers) {
 void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (!(modifiers & Qt::ControlModifier) && key != Qt::Key_Control)
         return;
-    guarded([this] {
-        const std::string dir = DirectoryListBox1->directory().toStdString();
-        for (const std::string& mask : masques_de(FileEdit->text().toStdString())) {
-            engine_._stocke_dans_memo(dir, mask, 0);
-        }
-    });
+    const std::string dir = DirectoryListBox1->directory().toStdString();
+    for (const std::string& mask : masques_de(FileEdit->text().toStdString()))
+        engine_._stocke_dans_memo(dir, mask, 0);
 }
 
 void TForm1::Button4Click() {
@@ -136,14 +131,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             // the key coming up.
             auto* key = static_cast<QKeyEvent*>(event);
             if (watched == FileEdit && !key->isAutoRepeat())
-                FileEditKeyUp(key->key(), key->modifiers());
+                guarded([&] { FileEditKeyUp(key->key(), key->modifiers()); });
             break;
         }
         case QEvent::MouseButtonRelease:
             if (watched == Memo3->viewport() &&
                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                Memo3Click();
+                guarded([this] { Memo3Click(); });
             }
+            break;
+        case QEvent::Resize:
+            if (watched == client_)
+                placeAnchored();
             break;
         default:
             break;
@@ -175,7 +174,7 @@ bool TForm1::handleEnter(QWidget* target, QKeyEvent* event) {
 void TForm1::keyPressEvent(QKeyEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr || focus == this)
-        FormKeyDown(event->key(), event->modifiers());
+        guarded([&] { FormKeyDown(event->key(), event->modifiers()); });
     QWidget::keyPressEvent(event);
 }
 

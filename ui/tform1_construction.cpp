@@ -10,12 +10,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
 #include <iterator>
+#include <map>
+#include <string_view>
+#include <type_traits>
 
 #include "ui/form_fonts.h"
 #include "ui/navigator/directory_list_box.h"
@@ -116,10 +120,15 @@ struct Rect {
     int left, top, width, height;
 };
 
+// Puts a control just built into the window's member for it, of the member's type.
+using Placer = void (*)(TForm1& form, QWidget* control);
+
 // One control as the window is designed. Positions are in the window's client area, or in the
-// panel named as parent.
+// panel named as parent. A control that the window's code reaches names its member, which also
+// gives its object name (CONTROL below).
 struct Control {
     const char* name;
+    Placer place = nullptr;
     Kind kind;
     Rect at;
     const char* text = nullptr;  // caption, edit text, memo line, radio group caption
@@ -137,12 +146,28 @@ struct Control {
     bool hidden = false;
 };
 
-constexpr const char* kExclusions1 =
-    "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe";
 constexpr const char* kExclusions2 = "xls,xlsx,doc,docx";
 
+template <auto member>
+void placeInto(TForm1& form, QWidget* control) {
+    using Pointer = std::remove_reference_t<decltype(form.*member)>;
+    auto* typed = qobject_cast<Pointer>(control);
+    if (typed == nullptr)
+        qFatal("%s is not of its member's type", qPrintable(control->objectName()));
+    form.*member = typed;
+}
+
+}  // namespace
+
+// The table sits in a friend of the window, which may name the members the controls go into.
+struct DesignTable {
+    static const Control controls[];
+};
+
+#define CONTROL(member) .name = #member, .place = &placeInto<&TForm1::member>
+
 // Table order is creation order: it sets the stacking and, DirectoryListBox1 apart, the tab order.
-const Control kControls[] = {
+const Control DesignTable::controls[] = {
     // The navigator.
     {.name = "Label11",
      .kind = Kind::Label,
@@ -154,11 +179,7 @@ const Control kControls[] = {
      .at = {5, 68, 476, 26},
      .text = " ",
      .background = Colour::Window},
-    {.name = "Label1",
-     .kind = Kind::Label,
-     .at = {9, 7, 32, 13},
-     .text = "Label1",
-     .centred = true,
+    {CONTROL(Label1), .kind = Kind::Label, .at = {9, 7, 32, 13}, .text = "Label1", .centred = true,
      .parent = "Panel1"},
     {.name = "Label17",
      .kind = Kind::Label,
@@ -167,52 +188,33 @@ const Control kControls[] = {
      .fontPx = 19,
      .bold = true,
      .colour = Colour::Purple},
-    {.name = "DriveComboBox1",
-     .kind = Kind::DriveList,
-     .at = {30, 115, 163, 26},
-     .fontPx = 16,
-     .bold = true,
-     .colour = Colour::Maroon},
-    {.name = "Button4", .kind = Kind::PushButton, .at = {30, 155, 160, 25}, .text = "Bureau"},
-    {.name = "DirectoryListBox1",
-     .kind = Kind::DirectoryList,
-     .at = {4, 192, 221, 548},
-     .itemHeight = 16,
-     .anchors = kBottom},
+    {CONTROL(DriveComboBox1), .kind = Kind::DriveList, .at = {30, 115, 163, 26}, .fontPx = 16,
+     .bold = true, .colour = Colour::Maroon},
+    {CONTROL(Button4), .kind = Kind::PushButton, .at = {30, 155, 160, 25}, .text = "Bureau"},
+    {CONTROL(DirectoryListBox1), .kind = Kind::DirectoryList, .at = {4, 192, 221, 548},
+     .itemHeight = 16, .anchors = kBottom},
     {.name = "Label18",
      .kind = Kind::Label,
      .at = {202, 125, 22, 24},
      .text = "(2)",
      .fontPx = 19,
      .colour = Colour::Purple},
-    {.name = "FilterComboBox1",
-     .kind = Kind::FilterList,
-     .at = {232, 113, 246, 21},
-     .text = "Tous|*.*",
-     .colour = Colour::Maroon},
+    {CONTROL(FilterComboBox1), .kind = Kind::FilterList, .at = {232, 113, 246, 21},
+     .text = "Tous|*.*", .colour = Colour::Maroon},
     {.name = "Label4",
      .kind = Kind::Label,
      .at = {486, 117, 98, 13},
      .text = "<=== Filtres existants"},
-    {.name = "FileEdit",
-     .kind = Kind::Edit,
-     .at = {232, 141, 202, 21},
-     .text = "*.*",
+    {CONTROL(FileEdit), .kind = Kind::Edit, .at = {232, 141, 202, 21}, .text = "*.*",
      .colour = Colour::Maroon},
-    {.name = "Button1", .kind = Kind::PushButton, .at = {444, 142, 63, 20}, .text = "Valider"},
+    {CONTROL(Button1), .kind = Kind::PushButton, .at = {444, 142, 63, 20}, .text = "Valider"},
     {.name = "Label3",
      .kind = Kind::Label,
      .at = {516, 144, 111, 13},
      .text = "<=== Filtre personnalisé"},
-    {.name = "Label7", .kind = Kind::Label, .at = {290, 164, 37, 13}, .text = "masque"},
-    {.name = "Label2",
-     .kind = Kind::Label,
-     .at = {298, 196, 85, 13},
-     .text = "nb fic dans rép crt"},
-    {.name = "FileListBox1",
-     .kind = Kind::FileList,
-     .at = {232, 216, 246, 526},
-     .itemHeight = 13,
+    {CONTROL(Label7), .kind = Kind::Label, .at = {290, 164, 37, 13}, .text = "masque"},
+    {CONTROL(Label2), .kind = Kind::Label, .at = {298, 196, 85, 13}, .text = "nb fic dans rép crt"},
+    {CONTROL(FileListBox1), .kind = Kind::FileList, .at = {232, 216, 246, 526}, .itemHeight = 13,
      .anchors = kBottom},
 
     // The scan options.
@@ -226,13 +228,9 @@ const Control kControls[] = {
      .text = "(3)",
      .fontPx = 19,
      .colour = Colour::Purple},
-    {.name = "CheckBox2_fichier_autorise",
-     .kind = Kind::CheckBox,
-     .at = {517, 216, 25, 17},
-     .text = "",
-     .fontPx = 16,
-     .state = 1},
-    {.name = "Edit3", .kind = Kind::Edit, .at = {545, 212, 437, 21}, .text = "fichiers cibles"},
+    {CONTROL(CheckBox2_fichier_autorise), .kind = Kind::CheckBox, .at = {517, 216, 25, 17},
+     .text = "", .fontPx = 16, .state = 1},
+    {CONTROL(Edit3), .kind = Kind::Edit, .at = {545, 212, 437, 21}, .text = "fichiers cibles"},
     {.name = "Label14",
      .kind = Kind::Label,
      .at = {550, 243, 286, 13},
@@ -243,18 +241,11 @@ const Control kControls[] = {
      .text = "(4)",
      .fontPx = 19,
      .colour = Colour::Purple},
-    {.name = "CheckBox_extension_exclue",
-     .kind = Kind::CheckBox,
-     .at = {517, 266, 22, 17},
-     .text = "",
-     .fontPx = 16,
-     .state = 1},
-    {.name = "Edit2", .kind = Kind::Edit, .at = {546, 264, 437, 21}, .text = "exclus"},
-    {.name = "RadioGroup1",
-     .kind = Kind::RadioGroup,
-     .at = {544, 288, 441, 65},
-     .text = "récupérer liste pour (4) ",
-     .items = {kExclusions1, kExclusions2},
+    {CONTROL(CheckBox_extension_exclue), .kind = Kind::CheckBox, .at = {517, 266, 22, 17},
+     .text = "", .fontPx = 16, .state = 1},
+    {CONTROL(Edit2), .kind = Kind::Edit, .at = {546, 264, 437, 21}, .text = "exclus"},
+    {CONTROL(RadioGroup1), .kind = Kind::RadioGroup, .at = {544, 288, 441, 65},
+     .text = "récupérer liste pour (4) ", .items = {kBuiltInExcludedExtensions, kExclusions2},
      .state = -1},
     {.name = "Label21",
      .kind = Kind::Label,
@@ -262,9 +253,7 @@ const Control kControls[] = {
      .text = "(5)",
      .fontPx = 19,
      .colour = Colour::Purple},
-    {.name = "RadioGroup_que_fic_ou_non",
-     .kind = Kind::RadioGroup,
-     .at = {513, 354, 175, 66},
+    {CONTROL(RadioGroup_que_fic_ou_non), .kind = Kind::RadioGroup, .at = {513, 354, 175, 66},
      .text = "",
      .items = {"que des  fichiers (32)", "fichiers et répertoires (32, 16)",
                "que des répertoires (16)"},
@@ -275,25 +264,17 @@ const Control kControls[] = {
      .text = "(6)",
      .fontPx = 19,
      .colour = Colour::Purple},
-    {.name = "RadioGroup_sous_rep_recursif",
-     .kind = Kind::RadioGroup,
-     .at = {513, 428, 94, 56},
-     .text = "Sous-répertoires",
-     .items = {"aucun", "tous"},
-     .state = 1},
+    {CONTROL(RadioGroup_sous_rep_recursif), .kind = Kind::RadioGroup, .at = {513, 428, 94, 56},
+     .text = "Sous-répertoires", .items = {"aucun", "tous"}, .state = 1},
     {.name = "Label26",
      .kind = Kind::Label,
      .at = {484, 494, 22, 24},
      .text = "(7)",
      .fontPx = 19,
      .colour = Colour::Purple},
-    {.name = "CheckBox_taille_limite_inf",
-     .kind = Kind::CheckBox,
-     .at = {524, 499, 182, 17},
-     .text = "Limiter selon la limite inférieure de ",
-     .fontPx = 11,
-     .state = 1},
-    {.name = "Edit1", .kind = Kind::Edit, .at = {706, 497, 45, 21}, .text = "10", .fontPx = 11},
+    {CONTROL(CheckBox_taille_limite_inf), .kind = Kind::CheckBox, .at = {524, 499, 182, 17},
+     .text = "Limiter selon la limite inférieure de ", .fontPx = 11, .state = 1},
+    {CONTROL(Edit1), .kind = Kind::Edit, .at = {706, 497, 45, 21}, .text = "10", .fontPx = 11},
     {.name = "Label10", .kind = Kind::Label, .at = {755, 500, 15, 13}, .text = "Mo", .fontPx = 11},
 
     // The commands.
@@ -311,26 +292,15 @@ const Control kControls[] = {
      .fontPx = 19,
      .bold = true,
      .colour = Colour::Purple},
-    {.name = "SpeedButton1",
-     .kind = Kind::FlatButton,
-     .at = {617, 543, 92, 40},
-     .text = "",
-     .fontPx = 16,
-     .hint = " traitement et copie automatique vers presse-papier (F5) "},
-    {.name = "SpeedButton_initialisation",
-     .kind = Kind::FlatButton,
-     .at = {620, 607, 128, 25},
-     .text = "Réinitialiser => ",
-     .fontPx = 13,
-     .hint = " efface tous les résultats "},
-    {.name = "Button6",
-     .kind = Kind::PushButton,
-     .at = {620, 645, 92, 25},
-     .text = "STOP",
+    {CONTROL(SpeedButton1), .kind = Kind::FlatButton, .at = {617, 543, 92, 40}, .text = "",
+     .fontPx = 16, .hint = " traitement et copie automatique vers presse-papier (F5) "},
+    {CONTROL(SpeedButton_initialisation), .kind = Kind::FlatButton, .at = {620, 607, 128, 25},
+     .text = "Réinitialiser => ", .fontPx = 13, .hint = " efface tous les résultats "},
+    {CONTROL(Button6), .kind = Kind::PushButton, .at = {620, 645, 92, 25}, .text = "STOP",
      .hint = " arrêt en cours de traitement  "},
-    {.name = "Button5", .kind = Kind::PushButton, .at = {620, 682, 92, 25}, .text = "Aide"},
-    {.name = "SpeedButton2", .kind = Kind::FlatButton, .at = {620, 720, 92, 25}, .text = "Quitter"},
-    {.name = "SpeedButton4", .kind = Kind::FlatButton, .at = {1503, 13, 90, 25}, .text = "Quitter"},
+    {CONTROL(Button5), .kind = Kind::PushButton, .at = {620, 682, 92, 25}, .text = "Aide"},
+    {CONTROL(SpeedButton2), .kind = Kind::FlatButton, .at = {620, 720, 92, 25}, .text = "Quitter"},
+    {CONTROL(SpeedButton4), .kind = Kind::FlatButton, .at = {1503, 13, 90, 25}, .text = "Quitter"},
 
     // The results and the example.
     {.name = "Label23",
@@ -340,22 +310,12 @@ const Control kControls[] = {
      .fontPx = 16,
      .bold = true,
      .colour = Colour::Purple},
-    {.name = "Label24",
-     .kind = Kind::Label,
-     .at = {425, 8, 166, 20},
-     .text = "explications exemple",
-     .fontPx = 16,
-     .bold = true,
-     .colour = Colour::Purple},
-    {.name = "Label25",
-     .kind = Kind::Label,
-     .at = {424, 29, 166, 20},
-     .text = "explications exemple",
-     .fontPx = 16,
-     .bold = true,
-     .colour = Colour::Purple},
+    {CONTROL(Label24), .kind = Kind::Label, .at = {425, 8, 166, 20}, .text = "explications exemple",
+     .fontPx = 16, .bold = true, .colour = Colour::Purple},
+    {CONTROL(Label25), .kind = Kind::Label, .at = {424, 29, 166, 20},
+     .text = "explications exemple", .fontPx = 16, .bold = true, .colour = Colour::Purple},
     {.name = "Label5", .kind = Kind::Label, .at = {688, 58, 85, 13}, .text = "Répertoires traités"},
-    {.name = "ListBox1", .kind = Kind::List, .at = {655, 78, 354, 104}, .itemHeight = 13},
+    {CONTROL(ListBox1), .kind = Kind::List, .at = {655, 78, 354, 104}, .itemHeight = 13},
     {.name = "Label12",
      .kind = Kind::Label,
      .at = {1100, 136, 83, 13},
@@ -366,56 +326,30 @@ const Control kControls[] = {
      .at = {1078, 154, 489, 26},
      .text = " ",
      .background = Colour::Window},
-    {.name = "Label9",
-     .kind = Kind::Label,
-     .at = {8, 7, 83, 13},
-     .text = "répertoire courant",
-     .centred = true,
-     .parent = "Panel2"},
-    {.name = "Label28",
-     .kind = Kind::Label,
-     .at = {1020, 185, 84, 20},
-     .text = "nb fichiers",
-     .fontPx = 16,
+    {CONTROL(Label9), .kind = Kind::Label, .at = {8, 7, 83, 13}, .text = "répertoire courant",
+     .centred = true, .parent = "Panel2"},
+    {CONTROL(Label28), .kind = Kind::Label, .at = {1020, 185, 84, 20}, .text = "nb fichiers",
+     .fontPx = 16, .bold = true},
+    {CONTROL(Label13), .kind = Kind::Label, .at = {1280, 184, 13, 20}, .text = "N", .fontPx = 16,
      .bold = true},
-    {.name = "Label13",
-     .kind = Kind::Label,
-     .at = {1280, 184, 13, 20},
-     .text = "N",
-     .fontPx = 16,
-     .bold = true},
-    {.name = "Memo1",
-     .kind = Kind::Memo,
-     .at = {992, 208, 599, 174},
-     .text = "Memo1",
+    {CONTROL(Memo1), .kind = Kind::Memo, .at = {992, 208, 599, 174}, .text = "Memo1",
      .anchors = kRight},
-    {.name = "SpeedButton3",
-     .kind = Kind::FlatButton,
-     .at = {1045, 390, 444, 25},
-     .text = "Recopier dans le Presse papier avec tabulations et Liens HyperTextes",
-     .fontPx = 13,
-     .colour = Colour::Red,
-     .hint = " réalisé automatiquement à l'issu du traitement "},
-    {.name = "Memo2",
-     .kind = Kind::Memo,
-     .at = {992, 422, 597, 318},
-     .text = "Liste triée et numérotée copiée dans le presse-papier",
-     .anchors = kRight | kBottom,
+    {CONTROL(SpeedButton3), .kind = Kind::FlatButton, .at = {1045, 390, 444, 25},
+     .text = "Recopier dans le Presse papier avec tabulations et Liens HyperTextes", .fontPx = 13,
+     .colour = Colour::Red, .hint = " réalisé automatiquement à l'issu du traitement "},
+    {CONTROL(Memo2), .kind = Kind::Memo, .at = {992, 422, 597, 318},
+     .text = "Liste triée et numérotée copiée dans le presse-papier", .anchors = kRight | kBottom,
      .hint = " Contenu copié automatiquement dans le presse-papier "},
-    {.name = "Panel3",
-     .kind = Kind::Panel,
-     .at = {1250, 454, 185, 41},
-     .text = "Finalisation en cours ...",
-     .fontPx = 11,
-     .colour = Colour::Yellow,
-     .background = Colour::Navy,
-     .hidden = true},
-    {.name = "Memo3",
-     .kind = Kind::Memo,
-     .at = {1060, 510, 477, 179},
-     .background = Colour::Aqua,
+    {CONTROL(Panel3), .kind = Kind::Panel, .at = {1250, 454, 185, 41},
+     .text = "Finalisation en cours ...", .fontPx = 11, .colour = Colour::Yellow,
+     .background = Colour::Navy, .hidden = true},
+    {CONTROL(Memo3), .kind = Kind::Memo, .at = {1060, 510, 477, 179}, .background = Colour::Aqua,
      .hidden = true},
 };
+
+#undef CONTROL
+
+namespace {
 
 // The help text of Memo3, line for line.
 const char* const kHelpLines[] = {
@@ -607,13 +541,33 @@ void TForm1::createControls() {
     move(268, 180);
     resize(kClientSize);
 
+    // The controls' area keeps at least the design size and scrolls within a smaller window.
+    // Neither the container nor its parts take the focus: with no control holding it, the window
+    // itself does, as when the controls lay on it.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("scrollArea"));
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->viewport()->setAutoFillBackground(false);
+    scroll_->setWidgetResizable(true);
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("clientArea"));
+    client_->setMinimumSize(kClientSize);
+    client_->resize(kClientSize);
+    scroll_->setWidget(client_);
+    scroll_->setGeometry(rect());
+    client_->installEventFilter(this);  // its resizes move the anchored edges
+
     std::vector<QWidget*> focusChain;
-    for (const Control& c : kControls) {
-        QWidget* parent = this;
-        if (c.parent)
-            parent = findChild<QWidget*>(QString::fromLatin1(c.parent));
+    std::map<std::string_view, QWidget*> panels;
+    for (const Control& c : DesignTable::controls) {
+        QWidget* parent = c.parent ? panels.at(c.parent) : client_;
         QWidget* w = createWidget(c.kind, parent);
         w->setObjectName(QString::fromLatin1(c.name));
+        if (c.kind == Kind::Panel)
+            panels[c.name] = w;
+        if (c.place)
+            c.place(*this, w);
         w->setGeometry(c.at.left, c.at.top, c.at.width, c.at.height);
         if (c.fontPx || c.bold)
             w->setFont(windowFont(c.fontPx ? c.fontPx : 11, c.bold));
@@ -643,53 +597,12 @@ void TForm1::createControls() {
         }
     }
 
-    auto child = [this]<typename T>(T*& member, const char* name) {
-        member = findChild<T*>(QString::fromLatin1(name));
-        Q_ASSERT(member);
-    };
-    child(DriveComboBox1, "DriveComboBox1");
-    child(DirectoryListBox1, "DirectoryListBox1");
-    child(FileListBox1, "FileListBox1");
-    child(FilterComboBox1, "FilterComboBox1");
-    child(FileEdit, "FileEdit");
-    child(Button1, "Button1");
-    child(Button4, "Button4");
-    child(Label1, "Label1");
-    child(Label2, "Label2");
-    child(Label7, "Label7");
-    child(Label9, "Label9");
-    child(CheckBox2_fichier_autorise, "CheckBox2_fichier_autorise");
-    child(CheckBox_extension_exclue, "CheckBox_extension_exclue");
-    child(CheckBox_taille_limite_inf, "CheckBox_taille_limite_inf");
-    child(Edit1, "Edit1");
-    child(Edit2, "Edit2");
-    child(Edit3, "Edit3");
-    child(RadioGroup1, "RadioGroup1");
-    child(RadioGroup_que_fic_ou_non, "RadioGroup_que_fic_ou_non");
-    child(RadioGroup_sous_rep_recursif, "RadioGroup_sous_rep_recursif");
-    child(SpeedButton1, "SpeedButton1");
-    child(SpeedButton_initialisation, "SpeedButton_initialisation");
-    child(SpeedButton2, "SpeedButton2");
-    child(SpeedButton3, "SpeedButton3");
-    child(SpeedButton4, "SpeedButton4");
-    child(Button5, "Button5");
-    child(Button6, "Button6");
-    child(Label13, "Label13");
-    child(Label24, "Label24");
-    child(Label25, "Label25");
-    child(Label28, "Label28");
-    child(ListBox1, "ListBox1");
-    child(Memo1, "Memo1");
-    child(Memo2, "Memo2");
-    child(Memo3, "Memo3");
-    child(Panel3, "Panel3");
-
     // Labels size themselves to their text, from their left edge.
-    for (QLabel* label : findChildren<QLabel*>()) {
+    for (QLabel* label : client_->findChildren<QLabel*>()) {
         if (label->objectName() != QLatin1String("caption"))
             label->adjustSize();
     }
-    for (QFrame* panel : findChildren<QFrame*>()) {
+    for (QFrame* panel : client_->findChildren<QFrame*>()) {
         if (auto* caption =
                 panel->findChild<QLabel*>(QStringLiteral("caption"), Qt::FindDirectChildrenOnly)) {
             caption->setGeometry(panel->contentsRect());
@@ -735,66 +648,71 @@ void TForm1::createControls() {
 }
 
 void TForm1::bindEvents() {
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
-    connect(SpeedButton_initialisation, &QToolButton::clicked, this,
-            &TForm1::SpeedButton_initialisationClick);
-    connect(SpeedButton2, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton4, &QToolButton::clicked, this, &TForm1::SpeedButton2Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TForm1::Copierdanslepressepaier1Click);
+    on(Button1, &QPushButton::clicked, [this] { Button1Click(); });
+    on(Button4, &QPushButton::clicked, [this] { Button4Click(); });
+    on(Button5, &QPushButton::clicked, [this] { Button5Click(); });
+    on(Button6, &QPushButton::clicked, [this] { Button6Click(); });
+    on(SpeedButton1, &QToolButton::clicked, [this] { SpeedButton1Click(); });
+    on(SpeedButton_initialisation, &QToolButton::clicked,
+       [this] { SpeedButton_initialisationClick(); });
+    on(SpeedButton2, &QToolButton::clicked, [this] { SpeedButton2Click(); });
+    on(SpeedButton4, &QToolButton::clicked, [this] { SpeedButton2Click(); });
+    on(SpeedButton3, &QToolButton::clicked, [this] { Copierdanslepressepaier1Click(); });
     // "Traiter" from the keyboard, wherever the focus is in the window; the flat button itself
     // still never takes the focus.
     auto* traiter = new QShortcut(QKeySequence(Qt::Key_F5), this);
     traiter->setAutoRepeat(false);  // a held key is one press, as a held click is one click
     connect(traiter, &QShortcut::activated, SpeedButton1, &QToolButton::click);
 
-    // The option controls keep the scan options current, then run the reset command; both
-    // happen only when the value changes, whether the user or the code changes it.
-    auto option = [this](QCheckBox* box, bool ScanOptions::*field) {
-        connect(box, &QCheckBox::toggled, this, [this, field](bool on) {
-            options_.*field = on;
+    // The option controls keep the scan options current; the five choices then run the reset
+    // command. Both happen only when the value changes, whether the user or the code changes it.
+    for (QCheckBox* box :
+         {CheckBox2_fichier_autorise, CheckBox_extension_exclue, CheckBox_taille_limite_inf}) {
+        on(box, &QCheckBox::toggled, [this] {
+            takeOptions();
             SpeedButton_initialisationClick();
         });
-    };
-    option(CheckBox2_fichier_autorise, &ScanOptions::acceptedNamesOn);
-    option(CheckBox_extension_exclue, &ScanOptions::excludedExtensionsOn);
-    option(CheckBox_taille_limite_inf, &ScanOptions::sizeLimitOn);
-    connect(RadioGroup_que_fic_ou_non, &RadioGroup::indexChanged, this,
-            [this](int index) { options_.kindIndex = index; });
-    connect(RadioGroup_sous_rep_recursif, &RadioGroup::indexChanged, this,
-            [this](int index) { options_.subdirIndex = index; });
-    for (RadioGroup* group : {RadioGroup_que_fic_ou_non, RadioGroup_sous_rep_recursif}) {
-        connect(group, &RadioGroup::itemClicked, this, &TForm1::SpeedButton_initialisationClick);
     }
-    connect(RadioGroup1, &RadioGroup::itemClicked, this, &TForm1::RadioGroup1Click);
-    connect(Edit1, &QLineEdit::textChanged, this,
-            [this](const QString& t) { options_.setLimitText(t.toStdString()); });
-    connect(Edit2, &QLineEdit::textChanged, this,
-            [this](const QString& t) { options_.setExcludedExtensions(t.toStdString()); });
-    connect(Edit3, &QLineEdit::textChanged, this,
-            [this](const QString& t) { options_.setAcceptedNames(t.toStdString()); });
+    for (RadioGroup* group : {RadioGroup_que_fic_ou_non, RadioGroup_sous_rep_recursif}) {
+        on(group, &RadioGroup::indexChanged, [this] { takeOptions(); });
+        on(group, &RadioGroup::itemClicked, [this] { SpeedButton_initialisationClick(); });
+    }
+    for (QLineEdit* edit : {Edit1, Edit2, Edit3})
+        on(edit, &QLineEdit::textChanged, [this] { takeOptions(); });
+    on(RadioGroup1, &RadioGroup::itemClicked, [this] { RadioGroup1Click(); });
 
-    connect(DirectoryListBox1, &DirectoryListBox::changed, this, &TForm1::DirectoryListBox1Change);
-    connect(DirectoryListBox1, &DirectoryListBox::keyDown, this, &TForm1::DirectoryListBox1KeyDown);
-    connect(DirectoryListBox1, &DirectoryListBox::mouseMoved, this,
-            &TForm1::DirectoryListBox1MouseMove);
-    connect(FilterComboBox1, &FilterComboBox::changed, this, &TForm1::FilterComboBox1Change);
+    on(DirectoryListBox1, &DirectoryListBox::changed, [this] { DirectoryListBox1Change(); });
+    on(DirectoryListBox1, &DirectoryListBox::keyDown,
+       [this](int key, Qt::KeyboardModifiers modifiers) {
+           DirectoryListBox1KeyDown(key, modifiers);
+       });
+    on(DirectoryListBox1, &DirectoryListBox::mouseMoved, [this] { DirectoryListBox1MouseMove(); });
+    on(FilterComboBox1, &FilterComboBox::changed, [this] { FilterComboBox1Change(); });
     FileEdit->installEventFilter(this);           // FileEditKeyUp
     Memo3->viewport()->installEventFilter(this);  // Memo3Click
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeAnchored();
+void TForm1::takeOptions() {
+    options_.acceptedNamesOn = CheckBox2_fichier_autorise->isChecked();
+    options_.excludedExtensionsOn = CheckBox_extension_exclue->isChecked();
+    options_.sizeLimitOn = CheckBox_taille_limite_inf->isChecked();
+    options_.kindIndex = RadioGroup_que_fic_ou_non->itemIndex();
+    options_.subdirIndex = RadioGroup_sous_rep_recursif->itemIndex();
+    options_.setAcceptedNames(Edit3->text().toStdString());
+    options_.setExcludedExtensions(Edit2->text().toStdString());
+    options_.setLimitText(Edit1->text().toStdString());
 }
 
-// An anchored right or bottom edge keeps its distance to the same edge of the client area.
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    scroll_->setGeometry(rect());
+}
+
+// An anchored right or bottom edge keeps its distance to the same edge of the client area, which
+// grows with the window beyond the design size and never shrinks below it.
 void TForm1::placeAnchored() {
-    const int dw = width() - kClientSize.width();
-    const int dh = height() - kClientSize.height();
+    const int dw = client_->width() - kClientSize.width();
+    const int dh = client_->height() - kClientSize.height();
     for (const Anchored& a : anchored_) {
         QRect r = a.design;
         if (a.right)

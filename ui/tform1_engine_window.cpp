@@ -271,7 +271,8 @@ void TForm1::setBusyCursor(bool busy) {
 }
 
 void TForm1::pause(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    std::this_thread::sleep_for(
+        environment_.pauseLength.value_or(std::chrono::milliseconds(milliseconds)));
 }
 
 void TForm1::saveSettings() {

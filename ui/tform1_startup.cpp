@@ -45,15 +45,7 @@ TForm1::TForm1(StartupEnvironment environment, QWidget* parent)
       title_(ui::applicationTitle(environment_.programFile)),
       engine_(*this, engineConfig(environment_)) {
     createControls();
-    // The scan options start from the controls' design values.
-    options_.acceptedNamesOn = CheckBox2_fichier_autorise->isChecked();
-    options_.excludedExtensionsOn = CheckBox_extension_exclue->isChecked();
-    options_.sizeLimitOn = CheckBox_taille_limite_inf->isChecked();
-    options_.kindIndex = RadioGroup_que_fic_ou_non->itemIndex();
-    options_.subdirIndex = RadioGroup_sous_rep_recursif->itemIndex();
-    options_.setAcceptedNames(Edit3->text().toStdString());
-    options_.setExcludedExtensions(Edit2->text().toStdString());
-    options_.setLimitText(Edit1->text().toStdString());
+    takeOptions();  // the controls' design values
     bindEvents();
     FormCreate();
 }
@@ -72,13 +64,14 @@ void TForm1::FormCreate() {
     DirectoryListBox1->setDirectory(QString::fromStdString(rep_crt_));
     Button1->setDefault(true);       // drawn as the default button
     qApp->installEventFilter(this);  // and Enter clicks it from now on
-    engine_.state().compteur_liste = 0;
+    // compteur_liste, compteur_exclus and the stop flag; nothing until the end of start-up
+    // reads or sets them.
+    engine_.state().onWindowCreated();
     Memo1->setFont(courierFont());
     Memo1->clear();
     maj_rep_courant();
-    move(centredPosition(environment_.screenSize, kOuterSize, pos()));
+    placeOnScreen();
     ListBox1->clear();
-    engine_.state().arret_demande = false;
     Memo3->setGeometry(Label28->x(), Memo1->y() + 10, 402, 475);
     // Edit2 and Edit3 keep the lists read from the settings file.
     for (auto [label, example] : {std::pair{Label24, kExample1}, std::pair{Label25, kExample2}}) {
@@ -90,8 +83,33 @@ void TForm1::FormCreate() {
     p.setColor(QPalette::Window, QColor(214, 214, 214));
     setPalette(p);
     setAutoFillBackground(true);
-    engine_.state().compteur_exclus = 0;
     DirectoryListBox1->setFocus();
+}
+
+void TForm1::placeOnScreen() {
+    const QRect area = environment_.availableArea.isEmpty()
+                           ? QRect(QPoint(0, 0), environment_.screenSize)
+                           : environment_.availableArea;
+    if (area.width() >= kOuterSize.width() && area.height() >= kOuterSize.height()) {
+        move(centredPosition(environment_.screenSize, kOuterSize, pos()));
+        return;
+    }
+    fitArea_ = area;
+    fitToArea();
+}
+
+// The largest window whose frame fits the area: the area itself. Before the window is first
+// shown its frame is not known: it counts as none until the desktop draws it (moveEvent).
+void TForm1::fitToArea() {
+    fitMargins_ = frameGeometry().size() - size();
+    resize(fitArea_.size() - fitMargins_);
+    move(fitArea_.topLeft());
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (fitArea_.isValid() && frameGeometry().size() - size() != fitMargins_)
+        fitToArea();
 }
 
 }  // namespace vantor::ui

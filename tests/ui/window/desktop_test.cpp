@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -143,6 +145,8 @@ class DesktopTest : public QObject {
     void runtimeDirWarningAloneSilenced();
     void f5RunsTraiterWhereverTheFocusIs();
     void designColoursUnderADarkPalette();
+    void smallScreens_data();
+    void smallScreens();
 };
 
 void DesktopTest::initTestCase() {
@@ -272,6 +276,81 @@ void DesktopTest::designColoursUnderADarkPalette() {
         QVERIFY(checked > 300);
     }
     QApplication::setPalette(before);
+}
+
+void DesktopTest::smallScreens_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QRect>("area");  // empty: the whole screen
+    QTest::newRow("1366x768") << QSize(1366, 768) << QRect();
+    QTest::newRow("1920x1080 at scale 2") << QSize(960, 540) << QRect();
+    QTest::newRow("1366x768 below a panel") << QSize(1366, 768) << QRect(0, 27, 1366, 741);
+    QTest::newRow("narrow only") << QSize(1400, 1050) << QRect();
+    QTest::newRow("short only") << QSize(1920, 700) << QRect(0, 0, 1920, 680);
+}
+
+// On a screen smaller than the window, it opens as large as the area allows; the controls keep
+// their design places and sizes on a content that scrolls, so that each of them can be brought into
+// view; the container takes no focus, so Esc still reaches the window itself.
+void DesktopTest::smallScreens() {
+    QFETCH(QSize, screen);
+    QFETCH(QRect, area);
+    ProgramFolder folder;
+    ui::StartupEnvironment environment = testEnvironment(folder.paths(), screen);
+    environment.availableArea = area;
+    ui::TForm1 w(std::move(environment));
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.frameGeometry(), area.isEmpty() ? QRect(QPoint(0, 0), screen) : area);
+
+    auto* scroll = control<QScrollArea>(w, "scrollArea");
+    QWidget* content = scroll->widget();
+    QCOMPARE(content->size(), ui::TForm1::kClientSize.expandedTo(scroll->viewport()->size()));
+    QCOMPARE(scroll->focusPolicy(), Qt::NoFocus);
+    // Anchored edges move only with the part of the content beyond the design size.
+    const QSize beyond = content->size() - ui::TForm1::kClientSize;
+    QCOMPARE(control<QWidget>(w, "Memo2")->geometry(),
+             QRect(992, 422, 597 + beyond.width(), 318 + beyond.height()));
+    QCOMPARE(control<QWidget>(w, "DirectoryListBox1")->geometry(),
+             QRect(4, 192, 221, 548 + beyond.height()));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(w, "DirectoryListBox1"));
+
+    // Every control can be scrolled into view: whole along each axis on which it fits the view,
+    // and covering the view along the other.
+    const QRect view = scroll->viewport()->rect();
+    auto reached = [](int start, int length, int room) {
+        return length <= room ? start >= 0 && start + length <= room
+                              : start <= 0 && start + length >= room;
+    };
+    for (QWidget* c : content->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->isHidden())
+            continue;
+        scroll->horizontalScrollBar()->setValue(c->x());  // its left edge to the view's, or
+        scroll->verticalScrollBar()->setValue(c->y());    // as far as the bars go
+        const QPoint at = c->mapTo(scroll->viewport(), QPoint(0, 0));
+        QVERIFY2(reached(at.x(), c->width(), view.width()) &&
+                     reached(at.y(), c->height(), view.height()),
+                 qPrintable(c->objectName()));
+    }
+
+    // "Quitter" at the bottom, reached by scrolling, clicked as the user would.
+    QSignalSpy quit(&w, &ui::TForm1::quitRequested);
+    scroll->ensureWidgetVisible(control<QWidget>(w, "SpeedButton2"), 0, 0);
+    click(w, "SpeedButton2");
+    QCOMPARE(quit.count(), 1);
+
+    // Esc after the help memo has been closed by a click in it sets the stop flag.
+    auto& state = w.engine().state();
+    state.arret_demande = false;
+    scroll->ensureWidgetVisible(control<QWidget>(w, "Button5"), 0, 0);
+    click(w, "Button5");
+    auto* memo = control<QPlainTextEdit>(w, "Memo3");
+    scroll->ensureWidgetVisible(memo, 0, 0);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, {40, 100});
+    QVERIFY(memo->isHidden());
+    QCOMPARE(QApplication::focusWidget(), &w);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    QVERIFY(state.arret_demande);
 }
 
 QTEST_MAIN(DesktopTest)

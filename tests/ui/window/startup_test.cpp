@@ -155,7 +155,7 @@ void StartupTest::centring_data() {
     QTest::addColumn<QSize>("screen");
     QTest::addColumn<QPoint>("expected");
     QTest::newRow("1920x1080") << QSize(1920, 1080) << QPoint(148, 145);
-    QTest::newRow("1366x768") << QSize(1366, 768) << QPoint(268, 180);
+    QTest::newRow("1920x1200") << QSize(1920, 1200) << QPoint(148, 205);
     QTest::newRow("exactly as wide") << QSize(1623, 900) << QPoint(268, 55);
     QTest::newRow("one pixel larger") << QSize(1624, 790) << QPoint(0, 0);
     QTest::newRow("odd difference") << QSize(1626, 792) << QPoint(1, 1);
@@ -166,7 +166,7 @@ void StartupTest::centring() {
     QFETCH(QPoint, expected);
     QCOMPARE(ui::centredPosition(screen, ui::TForm1::kOuterSize, {268, 180}), expected);
     ProgramFolder folder;
-    ui::TForm1 w({folder.paths(), screen, QStringLiteral("vantor")});
+    ui::TForm1 w(testEnvironment(folder.paths(), screen, QStringLiteral("vantor")));
     QCOMPARE(w.pos(), expected);
 }
 
@@ -287,11 +287,14 @@ void StartupTest::directoryListShowsWholeItems_data() {
     QTest::newRow("design size") << 0;
     QTest::newRow("taller by 50") << 50;
     QTest::newRow("taller by 7") << 7;
+    QTest::newRow("taller by 13") << 13;
+    QTest::newRow("taller by 300") << 300;
     QTest::newRow("shorter by 13") << -13;
     QTest::newRow("shorter by 300") << -300;
 }
 
-// Anchored at the bottom, the directory list follows the window's height and still shows no
+// Anchored at the bottom, the directory list follows the window's height above the design size
+// (below it the window's content scrolls and the list keeps its height), and still shows no
 // entry cut in part; its entries keep the design's 16 pixels.
 void StartupTest::directoryListShowsWholeItems() {
     QFETCH(int, grow);
@@ -301,7 +304,7 @@ void StartupTest::directoryListShowsWholeItems() {
     auto w = openWindow(folder.paths());
     w->resize(w->width(), w->height() + grow);
     auto* list = control<ui::DirectoryListBox>(*w, "DirectoryListBox1");
-    QCOMPARE(list->geometry(), QRect(4, 192, 221, 548 + grow));
+    QCOMPARE(list->geometry(), QRect(4, 192, 221, 548 + std::max(0, grow)));
     const int shown = list->viewport()->height();
     QCOMPARE(shown % 16, 0);
     QVERIFY(list->contentsRect().height() - shown < 16);

@@ -40,11 +40,19 @@ class ProgramFolder {
     TempDir root;
 };
 
+// What start-up takes, with the run's two pauses of a second shortened to nothing: nothing the
+// tests check happens during them.
+inline ui::StartupEnvironment testEnvironment(const SettingsPaths& paths, QSize screen,
+                                              QString programFile = "/opt/prog/VANTOR.exe") {
+    ui::StartupEnvironment environment{paths, screen, std::move(programFile)};
+    environment.pauseLength = std::chrono::milliseconds(0);
+    return environment;
+}
+
 // The window as the program opens it, shown and active.
 inline std::unique_ptr<ui::TForm1> openWindow(const SettingsPaths& paths,
                                               QSize screen = {1920, 1080}) {
-    auto w = std::make_unique<ui::TForm1>(
-        ui::StartupEnvironment{paths, screen, QStringLiteral("/opt/prog/VANTOR.exe")});
+    auto w = std::make_unique<ui::TForm1>(testEnvironment(paths, screen));
     w->show();
     w->activateWindow();  // no window manager does it under Xvfb
     if (!QTest::qWaitForWindowActive(w.get()))
