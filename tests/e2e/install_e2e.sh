@@ -86,7 +86,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb gave no display"
 display=":$(head -n 1 "$work/display")"
 status=0
-"$src/tests/support/as_user.sh" --copy VANTOR_E2E_USER_PART="$here/install_user.sh" -- \
+"$src/tests/support/as_user.sh" --copy VANTOR_E2E_USER_PART="$here/install_user.sh" \
+    --copy VANTOR_E2E_WAIT_FOR="$here/wait_for.sh" -- \
     bash -c 'exec bash "$VANTOR_E2E_USER_PART" "$@"' user-part "$stage" "$display" || status=$?
 [ "$status" -eq 0 ] || exit "$status"
 [ ! -e "$stage/bin/vantor.ini" ] || fail "a settings file was written into the bin folder"

@@ -25,16 +25,8 @@ fail() {
     [ ! -f "$settings" ] || { echo "--- $settings" >&2; cat "$settings" >&2; }
     exit 1
 }
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+# Copied beside this script by as_user.sh.
+source "$VANTOR_E2E_WAIT_FOR"
 
 window=
 start() {
@@ -67,7 +59,8 @@ quit_and_end() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 clipboard() { timeout 10 xclip -o -selection clipboard 2>/dev/null || true; }
-lists_the_lister() { grep -q $'\tvantor-liste\t' <<<"$(clipboard)"; }
+# The bare-name column of the lister's line, a text cell or the formula of one.
+lists_the_lister() { grep -Eq $'\t(=")?vantor-liste"?\t' <<<"$(clipboard)"; }
 
 # 1. Started by its full path.
 start "$stage/bin/vantor"

@@ -27,16 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-wait_for() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$0")/wait_for.sh"
 
 base=${work#/}  # the path column of a line: the directory without its first character
 formula() { printf '=LIEN.HYPERTEXTE(B%d&C%d&D%d&"/"&E%d&F%d)' "$1" "$1" "$1" "$1" "$1"; }
