@@ -8,18 +8,22 @@ namespace vantor::cli {
 
 volatile std::sig_atomic_t ConsoleWindow::interrupted = 0;
 
-ConsoleWindow::ConsoleWindow(ScanOptions options, bool showProgress)
-    : options_(std::move(options)), showProgress_(showProgress) {}
+ConsoleWindow::ConsoleWindow(ScanOptions options, Output& out, bool showProgress, bool escapeErr)
+    : options_(std::move(options)), out_(out), showProgress_(showProgress), escapeErr_(escapeErr) {}
 
 void ConsoleWindow::processEvents() {
-    if (interrupted && state_)
+    if (interrupted && state_ && !stopSeen_) {
         state_->arret_demande = true;
+        stopSeen_ = true;
+        // Nothing is walked after this run: its list is the one printed.
+        printed_ = true;
+    }
 }
 
 void ConsoleWindow::setProgressText(const std::string& text) {
     if (!showProgress_)
         return;
-    platform::writeErr("\r\033[Kvantor-liste : " + text);
+    platform::writeErr("\r\033[Kvantor-liste : " + forStderr(text));
     progressShown_ = true;
 }
 
@@ -30,9 +34,27 @@ void ConsoleWindow::clearProgressLine() {
     progressShown_ = false;
 }
 
+void ConsoleWindow::appendSheetLine(const std::string& line) {
+    if (!printed_)
+        return;
+    clearProgressLine();
+    out_.listLine(line);
+}
+
 void ConsoleWindow::showMessage(const std::string& text) {
     clearProgressLine();
-    platform::writeErr(text + "\n");
+    platform::writeErr(forStderr(text) + "\n");
+}
+
+void ConsoleWindow::directoryNotRead(const std::string& dir, const std::string& reason) {
+    if (!told_.insert(dir).second)
+        return;
+    clearProgressLine();
+    platform::writeErr("vantor-liste : " + forStderr(dir) + " : " + forStderr(reason) + "\n");
+}
+
+std::string ConsoleWindow::forStderr(const std::string& text) const {
+    return escapeErr_ ? shownOnTerminal(text, "\n") : text;
 }
 
 }  // namespace vantor::cli

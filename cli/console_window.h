@@ -2,25 +2,38 @@
 
 #include <csignal>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "cli/output.h"
 #include "engine/scan_state.h"
 #include "engine/window.h"
 
 namespace vantor::cli {
 
-// The engine's window on a terminal: the lists live in memory, messages go to standard error,
-// and the clipboard is what gets printed at the end.
+// The engine's window on a terminal: the scan list lives in memory, messages go to standard
+// error, and the spreadsheet list of the run whose list is printed goes to standard output line
+// by line as the run makes it, never held whole.
 class ConsoleWindow : public EngineWindow {
   public:
-    ConsoleWindow(ScanOptions options, bool showProgress);
+    // `escapeErr`: standard error is a terminal, which gets control characters shown.
+    ConsoleWindow(ScanOptions options, Output& out, bool showProgress, bool escapeErr);
 
     // Set from the SIGINT handler; processEvents turns it into the engine's stop flag.
     static volatile std::sig_atomic_t interrupted;
     void attach(ScanState& state) { state_ = &state; }
     void setDirectory(const std::string& dir) { directory_ = dir; }
     void setMaskList(const std::string& masks) { maskList_ = masks; }
-    const std::string& clipboard() const { return clipboard_; }
+    // Whether the coming run's list is the one printed: the last run that is not refused. A run
+    // stopped by Ctrl-C is the last one too, whatever was said.
+    void setPrintedRun(bool printed) {
+        printed_ = printed;
+        stopSeen_ = false;
+    }
+    // The run now over obeyed a Ctrl-C.
+    bool stopSeen() const { return stopSeen_; }
+    // Some directory could not be read, or not wholly.
+    bool anyNotRead() const { return !told_.empty(); }
     void clearProgressLine();
 
     const ScanOptions& options() const override { return options_; }
@@ -33,7 +46,6 @@ class ConsoleWindow : public EngineWindow {
 
     void setTotalText(const std::string&) override {}
     void setProgressText(const std::string& text) override;
-    void repaintProgress() override {}
     void setMaskLabelText(const std::string&) override {}
 
     std::string currentDirText() const override { return directory_; }
@@ -44,29 +56,30 @@ class ConsoleWindow : public EngineWindow {
     void appendProcessedDir(const std::string& dir) override { processed_.push_back(dir); }
     void clearProcessedDirs() override { processed_.clear(); }
 
-    void clearSheetLines() override { sheet_.clear(); }
-    void appendSheetLine(const std::string& line) override { sheet_.push_back(line); }
-    std::vector<std::string> sheetLines() const override { return sheet_; }
-    void setSheetVisible(bool) override {}
-    void selectAllSheet() override {}
-    void copyToClipboard(const std::string& text) override { clipboard_ = text; }
-
-    void setHelpVisible(bool) override {}
-    void setStopPanelVisible(bool) override {}
-    void setBusyCursor(bool) override {}
-    // The window's pauses let the user read its labels; a terminal has nothing to wait for.
-    void pause(int) override {}
+    // The lines went out as they came: nothing is left for the clipboard's copy.
+    void clearSheetLines() override {}
+    void appendSheetLine(const std::string& line) override;
+    std::vector<std::string> sheetLines() const override { return {}; }
+    void copyToClipboard(const std::string&) override {}
 
     void saveSettings() override {}
     void showMessage(const std::string& text) override;
+    void directoryNotRead(const std::string& dir, const std::string& reason) override;
 
   private:
+    std::string forStderr(const std::string& text) const;
+
     ScanOptions options_;
+    Output& out_;
     bool showProgress_;
+    bool escapeErr_;
     bool progressShown_ = false;
+    bool printed_ = true;
+    bool stopSeen_ = false;
     ScanState* state_ = nullptr;
-    std::string directory_, maskList_, clipboard_;
-    std::vector<std::string> scan_, sheet_, processed_;
+    std::string directory_, maskList_;
+    std::vector<std::string> scan_, processed_;
+    std::unordered_set<std::string> told_;  // directories not read, named once per invocation
 };
 
 }  // namespace vantor::cli

@@ -1,16 +1,20 @@
 // vantor-liste: the listing engine without a window, for scripts and servers.
+#include <clocale>
 #include <csignal>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "cli/console_window.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "platform/descriptor_budget.h"
+#include "platform/error_text.h"
 #include "platform/locale.h"
 #include "platform/terminal.h"
 
@@ -39,37 +43,76 @@ std::filesystem::path pathOf(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+bool gEscapeErr = false;
+
+// A path or an argument for standard error.
+std::string shown(const std::string& text) {
+    return gEscapeErr ? vantor::cli::shownOnTerminal(text, "") : text;
+}
+
 int fail(const std::string& message) {
     vantor::platform::writeErr("vantor-liste : " + message +
                                "\nEssayez « vantor-liste --help ».\n");
     return 2;
 }
 
+// Ends the program by `sig` with its default action, so that the caller sees the signal itself
+// (a shell: 128 + its number), as it would have without the handler or the ignoring.
+[[noreturn]] void endBy(int sig) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    std::_Exit(128 + sig);  // where the signal's default action does not end the program
+}
+
+// A failed write of the list: a reader that went away is no error to tell.
+int writeFailed(const vantor::cli::Output& out) {
+#ifdef SIGPIPE
+    if (out.status() == vantor::platform::WriteStatus::BrokenPipe)
+        endBy(SIGPIPE);
+#endif
+    vantor::platform::writeErr("vantor-liste : la liste n'a pas pu être écrite : " + out.reason() +
+                               "\n");
+    return 1;
+}
+
 int run(int argc, char** argv) {
     const std::vector<std::string> args = vantor::platform::arguments(argc, argv);
+    gEscapeErr = vantor::platform::stderrIsTerminal();
     vantor::cli::ParseResult parsed = vantor::cli::parse(args);
     if (!parsed.request)
-        return fail(parsed.error);
+        return fail(shown(parsed.error));
     vantor::cli::Request& request = *parsed.request;
-    if (request.help) {
-        vantor::platform::writeOut(vantor::cli::usage());
-        return 0;
-    }
-    if (request.version) {
-        vantor::platform::writeOut(vantor::cli::versionText());
-        return 0;
+    vantor::cli::Output out(vantor::platform::stdoutIsTerminal());
+    if (request.help || request.version) {
+        out.write(request.help ? vantor::cli::usage() : vantor::cli::versionText());
+        return out.flush() ? 0 : writeFailed(out);
     }
 
+    // Usage errors come before any walk: a directory that does not exist is one; a directory
+    // that exists but cannot be read is told by the walk, which goes on with the others.
     std::vector<std::string> dirs;
     for (const auto& d : request.directories) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(pathOf(d), ec))
-            return fail("« " + d + " » n'est pas un répertoire");
+        const auto st = std::filesystem::status(pathOf(d), ec);
+        if (st.type() == std::filesystem::file_type::not_found)
+            return fail("« " + shown(d) + " » n'existe pas");
+        if (!ec && st.type() != std::filesystem::file_type::directory)
+            return fail("« " + shown(d) + " » n'est pas un répertoire");
         dirs.push_back(displayPath(pathOf(d)));
     }
+    // The list printed is the one of the last run that is not refused as already processed.
+    std::size_t printedRun = 0;
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j)
+            seen = vantor::platform::equalIgnoringCase(dirs[j], dirs[i]);
+        if (!seen)
+            printedRun = i;
+    }
 
-    vantor::cli::ConsoleWindow window(std::move(request.scan),
-                                      vantor::platform::stderrIsTerminal());
+    vantor::platform::setBinaryStdout();
+    vantor::cli::ConsoleWindow window(std::move(request.scan), out,
+                                      vantor::platform::stderrIsTerminal(), gEscapeErr);
     request.config.decimalSeparator = vantor::platform::decimalSeparator();
     request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     vantor::Engine engine(window, std::move(request.config));
@@ -77,32 +120,67 @@ int run(int argc, char** argv) {
     window.setMaskList(request.masks);
     std::signal(SIGINT, onInterrupt);
 
-    int status = 0;
-    for (const auto& dir : dirs) {
-        window.setDirectory(dir);
+    bool failed = false;
+    std::size_t stoppedAt = dirs.size();
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        window.setDirectory(dirs[i]);
+        window.setPrintedRun(i == printedRun);
         try {
             engine.SpeedButton1Click();
         } catch (const vantor::UserError& e) {
             window.clearProgressLine();
-            vantor::platform::writeErr(std::string("vantor-liste : ") + e.what() + ".\n");
-            status = 1;
+            vantor::platform::writeErr("vantor-liste : " + shown(e.what()) + ".\n");
+            failed = true;
             break;
         }
         // After a Ctrl-C the lines found so far are printed and nothing more is walked.
-        if (vantor::cli::ConsoleWindow::interrupted)
+        if (window.stopSeen()) {
+            stoppedAt = i;
             break;
+        }
     }
     window.clearProgressLine();
-    vantor::platform::setBinaryStdout();
-    vantor::platform::writeOut(window.clipboard());
-    return status;
+    const bool written = out.flush();
+
+    if (vantor::cli::ConsoleWindow::interrupted) {
+        if (!written && out.status() != vantor::platform::WriteStatus::BrokenPipe)
+            writeFailed(out);
+        if (stoppedAt < dirs.size()) {
+            std::string left = shown(dirs[stoppedAt]) + " (en partie)";
+            for (std::size_t i = stoppedAt + 1; i < dirs.size(); ++i)
+                left += ", " + shown(dirs[i]);
+            vantor::platform::writeErr(
+                "vantor-liste : interrompu, la liste est incomplète ; non parcouru : " + left +
+                "\n");
+        }
+        endBy(SIGINT);
+    }
+    if (!written)
+        return writeFailed(out);
+    return failed || window.anyNotRead() ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The system's reasons in the user's language; numbers and collation are asked for apart.
+#ifdef LC_MESSAGES
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
+#endif
+#ifdef SIGXFSZ
+    // A file grown past its limit is a write error to tell, not a silent end.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     try {
         return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The list goes out only once sorted: what runs out of memory, the walk or the sort,
+        // does so before any of it is written.
+        vantor::platform::writeErr(
+            "vantor-liste : mémoire insuffisante, la liste n'a pas été écrite ; --max-lignes "
+            "limite sa longueur.\n");
+        return 1;
     } catch (const std::exception& e) {
         vantor::platform::writeErr(std::string("vantor-liste : erreur inattendue : ") + e.what() +
                                    "\n");

@@ -63,8 +63,4 @@ class DirSearch {
     std::unique_ptr<Impl> impl_;
 };
 
-// The system's own words for one of its error numbers (errno, or GetLastError on Windows), in
-// UTF-8.
-std::string systemErrorText(int error);
-
 }  // namespace vantor::platform

@@ -8,6 +8,8 @@ namespace vantor::platform {
 
 // Whether standard error is a terminal, where a progress line makes sense.
 bool stderrIsTerminal();
+// Whether standard output is a terminal, which takes control characters as commands.
+bool stdoutIsTerminal();
 // Standard output passes bytes through untouched (no CR added before LF).
 void setBinaryStdout();
 
@@ -18,7 +20,10 @@ std::vector<std::string> arguments(int argc, char** argv);
 // Writes UTF-8 text to standard output or standard error. POSIX passes the bytes on; Windows
 // shows a console the text itself and gives a file or a pipe the ANSI code page, as the
 // clipboard's plain text has it.
-void writeOut(std::string_view utf8);
+// Standard output's writes are whole or fail: a broken pipe apart, `reason` then gets the
+// system's words. Standard error's are not checked, having nowhere else to say so.
+enum class WriteStatus { Written, BrokenPipe, Failed };
+WriteStatus writeOut(std::string_view utf8, std::string& reason);
 void writeErr(std::string_view utf8);
 
 }  // namespace vantor::platform

@@ -13,6 +13,7 @@
 // level ends; the device and inode tell whether that is still the same directory. With a single
 // descriptor left to the walk, every level is parked and levels are opened by their full path.
 #include "platform/dir_search.h"
+#include "platform/error_text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -26,7 +27,6 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
-#include <system_error>
 #include <vector>
 
 namespace vantor::platform {
@@ -155,10 +155,6 @@ bool classify(int dirfd, const char* name, unsigned char type, Entry& e, int& fa
 }
 
 }  // namespace
-
-std::string systemErrorText(int error) {
-    return std::system_category().message(error);
-}
 
 struct DirSearch::Impl {
     explicit Impl(DescriptorBudget& b) : budget(b) {}

@@ -1,5 +1,6 @@
 // Directory search on Windows: FindFirstFileW / FindNextFileW on "<dir>\*.*", names in UTF-8.
 #include "platform/dir_search.h"
+#include "platform/error_text.h"
 #include "platform/windows/utf16.h"
 
 #include <windows.h>
@@ -76,20 +77,6 @@ bool resolveTarget(const std::wstring& full, bool& isDir, std::uint64_t& size) {
 }
 
 }  // namespace
-
-std::string systemErrorText(int error) {
-    wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::string out = n == 0 ? "erreur " + std::to_string(error) : win::narrow(text, int(n));
-    LocalFree(text);
-    // The system ends its messages with a period and a line break.
-    while (!out.empty() &&
-           (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
-        out.pop_back();
-    return out;
-}
 
 struct DirSearch::Impl {
     std::vector<Level> levels;

@@ -8,7 +8,11 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <system_error>
+
+#include "platform/error_text.h"
 
 namespace vantor::platform {
 
@@ -35,7 +39,9 @@ HANDLE consoleOf(std::FILE* f) {
     return h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) ? h : nullptr;
 }
 
-void write(std::FILE* f, std::string_view utf8) {
+// A write to a console, a file or a pipe; false with the system's words in `reason` when it
+// fails, `broken` telling a pipe with no reader.
+bool write(std::FILE* f, std::string_view utf8, std::string& reason, bool& broken) {
     const std::wstring w = widen(utf8);
     if (const HANDLE console = consoleOf(f)) {
         std::fflush(f);
@@ -46,14 +52,21 @@ void write(std::FILE* f, std::string_view utf8) {
                 --n;
             DWORD written = 0;
             if (!WriteConsoleW(console, w.data() + at, static_cast<DWORD>(n), &written, nullptr) ||
-                written == 0)
-                return;
+                written == 0) {
+                reason = systemErrorText(static_cast<int>(GetLastError()));
+                return false;
+            }
             at += written;
         }
-        return;
+        return true;
     }
     const std::string bytes = toCodePage(w, GetACP());
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0)
+        return true;
+    broken = errno == EPIPE;
+    reason = std::generic_category().message(errno != 0 ? errno : EIO);
+    return false;
 }
 
 }  // namespace
@@ -66,6 +79,10 @@ bool stderrIsTerminal() {
         return false;
     return (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0 ||
            SetConsoleMode(h, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
+bool stdoutIsTerminal() {
+    return consoleOf(stdout) != nullptr;
 }
 
 void setBinaryStdout() {
@@ -85,12 +102,17 @@ std::vector<std::string> arguments(int argc, char** argv) {
     return out;
 }
 
-void writeOut(std::string_view utf8) {
-    write(stdout, utf8);
+WriteStatus writeOut(std::string_view utf8, std::string& reason) {
+    bool broken = false;
+    if (write(stdout, utf8, reason, broken))
+        return WriteStatus::Written;
+    return broken ? WriteStatus::BrokenPipe : WriteStatus::Failed;
 }
 
 void writeErr(std::string_view utf8) {
-    write(stderr, utf8);
+    std::string reason;
+    bool broken = false;
+    write(stderr, utf8, reason, broken);
     std::fflush(stderr);
 }
 

@@ -185,7 +185,12 @@ TEST(Lister, BadInputIsRefusedWithStatus2) {
 
     r = run(scratch, {tree.str() + "/absent"});
     EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(errText("n'existe pas")), std::string::npos) << r.err;
+    tree.file("fichier.mkv");
+    r = run(scratch, {tree.str(), vantor::test::utf8(tree.path() / "fichier.mkv")});
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(errText("n'est pas un répertoire")), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
 
     r = run(scratch, {"--help"});
     EXPECT_EQ(r.status, 0);
