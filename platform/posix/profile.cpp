@@ -391,8 +391,8 @@ bool writeProfileString(const std::string& section, const std::string& key,
     // takes: the value is stored up to the first of them.
     const std::string stored = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
 
-    // An existing file is opened without O_CREAT: a sticky folder refuses that to a file of
-    // another owner (fs.protected_regular), and a file removed meanwhile is not made again here.
+    // An existing file is opened without O_CREAT, which a sticky folder refuses for a file of
+    // another owner (fs.protected_regular).
     const int fd = ::open(target.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno != ENOENT)
