@@ -9,12 +9,7 @@
 namespace vantor {
 namespace {
 
-EngineConfig windowsConfig() {
-    EngineConfig c;
-    c.style = PathStyle::Windows;
-    c.decimalSeparator = ",";
-    return c;
-}
+using test::windowsConfig;
 
 TEST(AjouteEntree, NumbersLinesAndShowsCountBeforeTotal) {
     test::FakeWindow w;

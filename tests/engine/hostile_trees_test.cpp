@@ -17,6 +17,7 @@
 #include "engine/sheet.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/fields.h"
 #include "tests/support/hostile_trees.h"
 #include "tests/support/sheet_cells.h"
 #include "tests/support/temp_dir.h"
@@ -26,15 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Listing;
-
-std::vector<std::string> split(const std::string& s, const std::string& sep) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (std::size_t at; (at = s.find(sep, start)) != std::string::npos; start = at + sep.size())
-        out.push_back(s.substr(start, at - start));
-    out.push_back(s.substr(start));
-    return out;
-}
+using test::shown;
+using test::split;
 
 // A name as the scan list writes it: one line of valid UTF-8.
 std::string asListed(const std::string& s) {
@@ -53,8 +47,6 @@ Listing asListed(Listing l) {
         s = asListed(s);
     return test::sorted(l);
 }
-
-using test::shown;
 
 class HostileTree : public ::testing::Test {
   protected:

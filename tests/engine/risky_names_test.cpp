@@ -7,23 +7,14 @@
 
 #include "engine/entry_line.h"
 #include "engine/sheet.h"
+#include "tests/support/fields.h"
 #include "tests/support/sheet_cells.h"
 
 namespace vantor {
 namespace {
 
-std::vector<std::string> fields(const std::string& line) {
-    std::vector<std::string> out(1);
-    for (char c : line) {
-        if (c == '\t')
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
-
 using test::shown;
+using test::split;
 
 TEST(CelluleTexte, EveryTextIsAConstantFormulaOfItself) {
     struct {
@@ -80,7 +71,7 @@ TEST(SheetLine, RiskyColumnsKeepTheirValueAndThePath) {
         const Colonnes plain = colonnes(c.dir, c.name, PathStyle::Posix);
         EXPECT_NE(scan.find(std::string(plain.nom) + "\t"), std::string::npos) << scan;
 
-        const auto f = fields(ligne_tableur(3, scan, PathStyle::Posix));
+        const auto f = split(ligne_tableur(3, scan, PathStyle::Posix), "\t");
         ASSERT_EQ(f.size(), 8u);
         EXPECT_EQ(f[0], "3");
         EXPECT_EQ(f[6], "=\"0 Ko\"");
@@ -118,7 +109,7 @@ TEST(SheetLine, ColumnsCutAt255StayEmptyCellsBeforeTheFormula) {
     for (const auto& c : cases) {
         const std::string line = ligne_tableur(1, "1-001\t|" + c.columns, PathStyle::Posix);
         EXPECT_EQ(line, c.expected + "\t" + formula);
-        EXPECT_EQ(fields(line).size(), 8u);
+        EXPECT_EQ(split(line, "\t").size(), 8u);
     }
 }
 

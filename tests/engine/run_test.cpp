@@ -7,6 +7,7 @@
 #include "engine/errors.h"
 #include "engine/masks.h"
 #include "support/fake_window.h"
+#include "support/fields.h"
 #include "support/sheet_cells.h"
 #include "support/temp_dir.h"
 
@@ -36,15 +37,9 @@ TEST(Masks, OneWalkMaskPerField) {
         EXPECT_EQ(masques_de(c.list), c.masks) << c.list;
 }
 
-std::vector<std::string> split(const std::string& line, char sep = '\t') {
-    std::vector<std::string> fields;
-    std::string f;
-    std::istringstream in(line);
-    while (std::getline(in, f, sep))
-        fields.push_back(f);
-    if (!line.empty() && line.back() == sep)
-        fields.push_back("");
-    return fields;
+// The tab-separated fields of a spreadsheet line.
+std::vector<std::string> cells(const std::string& line) {
+    return test::split(line, "\t");
 }
 
 std::vector<std::string> sorted(std::vector<std::string> v) {
@@ -56,7 +51,7 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
 std::vector<std::string> names(const std::vector<std::string>& sheet) {
     std::vector<std::string> out;
     for (const auto& l : sheet) {
-        auto f = split(l);
+        auto f = cells(l);
         out.push_back(f.size() > 5 ? test::shown(f[4]) + test::shown(f[5]) : "?");
     }
     return out;
@@ -135,7 +130,7 @@ TEST_F(RunTest, RunsItsStepsInOrder) {
     EXPECT_EQ(sorted(names(w.sheet)), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
     ASSERT_EQ(w.sheet.size(), 2u);
     const std::size_t row = names(w.sheet)[0] == "film a.MKV" ? 0 : 1;
-    auto f = split(w.sheet[row]);
+    auto f = cells(w.sheet[row]);
     ASSERT_EQ(f.size(), 8u);
     EXPECT_EQ(f[0], std::to_string(row + 1));
     EXPECT_EQ(f[6], "=\"29 Mo\"");
@@ -192,7 +187,7 @@ TEST_F(RunTest, RunsAccumulateAcrossDirectories) {
     ASSERT_EQ(n.size(), 3u);
     EXPECT_EQ(sorted({n[0], n[1]}), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
     EXPECT_EQ(n[2], "autre.mkv");
-    EXPECT_EQ(split(w.sheet[2])[0], "3");
+    EXPECT_EQ(cells(w.sheet[2])[0], "3");
     // Listed entries of both runs, left-out entries of the second only.
     EXPECT_EQ(w.messages.back(), "   Les 3 résultats sont copiés dans le presse-papier\n\n");
     EXPECT_EQ(w.processed.size(), 2u);
@@ -259,7 +254,7 @@ TEST_F(RunTest, ResetDuringTheWalkRestartsTheNumbering) {
     EXPECT_LT(w.sheet.size(), 3u);
     EXPECT_EQ(w.scan.front().substr(0, 6), "1-001\t");
     EXPECT_TRUE(w.processed.empty());
-    EXPECT_EQ(split(w.sheet[0])[0], "1");
+    EXPECT_EQ(cells(w.sheet[0])[0], "1");
 }
 
 TEST_F(RunTest, SecondRunNestedInTheWalk) {

@@ -10,6 +10,7 @@
 #include "platform/dir_search.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/fields.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantor {
@@ -24,22 +25,11 @@ struct Listed {
     bool dir = false;
 };
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
-
 Listed parse(const std::string& line, const std::string& root) {
     Listed l;
     const auto bar = line.find('|');
     std::string prefix = line.substr(0, bar - 1);
-    const auto cols = split(line.substr(bar + 1), '\t');
+    const auto cols = test::split(line.substr(bar + 1), "\t");
     EXPECT_EQ(cols.size(), 6u) << line;
     l.dir = prefix.size() > 4 && prefix.compare(prefix.size() - 4, 4, "_rep") == 0;
     if (l.dir)

@@ -15,10 +15,7 @@ namespace vantor {
 namespace {
 
 using test::wide;
-
-EngineConfig windowsConfig() {
-    return EngineConfig{PathStyle::Windows, ",", 1050, "fr_FR"};
-}
+using test::windowsConfig;
 
 class WindowsWalkTest : public ::testing::Test {
   protected:

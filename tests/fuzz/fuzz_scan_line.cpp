@@ -13,6 +13,7 @@
 #include "engine/sheet.h"
 #include "engine/util.h"
 #include "tests/fuzz/check.h"
+#include "tests/support/fields.h"
 
 namespace {
 
@@ -59,17 +60,6 @@ bool accepteeLitteral(const std::string& name, bool isDir, const std::string& ma
             if ("." + upper(f) == ext)
                 return false;
     return true;
-}
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : s) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
 }
 
 // A column as the list writes it, decoded code point by code point: a well-formed character
@@ -158,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string prefix = prefixe_ligne(level, number, isDir);
     FUZZ_CHECK(line.compare(0, prefix.size(), prefix) == 0);
     FUZZ_CHECK(line.find_first_of("\r\n") == std::string::npos);
-    const auto cols = split(line.substr(prefix.size()), '\t');
+    const auto cols = test::split(line.substr(prefix.size()), "\t");
     FUZZ_CHECK(cols.size() == 6);
     FUZZ_CHECK(cols[0] + cols[1] + cols[2] + sep + cols[3] + cols[4] ==
                clean(dir) + sep + clean(name));
@@ -166,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Its spreadsheet line: eight cells, each showing its column when nothing was cut.
     const std::string sheet = ligne_tableur(number, line, style);
-    const auto cells = split(sheet, '\t');
+    const auto cells = test::split(sheet, "\t");
     FUZZ_CHECK(cells.size() == 8);
     FUZZ_CHECK(cells[0] == std::to_string(number));
     FUZZ_CHECK(cells[7] == formule_lien(number, style));

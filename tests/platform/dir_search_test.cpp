@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/deep_chain.h"
+#include "tests/support/dir_entries.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantor::platform {
@@ -22,18 +23,8 @@ namespace fs = std::filesystem;
 #ifndef _WIN32
 // Symbolic links, a child found through its parent's descriptor, and a size looked up on demand
 // are POSIX matters: the Windows search is tested in windows_dir_search_test.cpp.
-struct Seen {
-    bool dir, link;
-    std::optional<std::uint64_t> size;
-    bool operator==(const Seen&) const = default;
-};
-
-std::map<std::string, Seen> readAll(DirSearch& s) {
-    std::map<std::string, Seen> out;
-    while (s.next())
-        out[std::string(s.name())] = Seen{s.isDirectory(), s.isLink(), s.size()};
-    return out;
-}
+using test::readAll;
+using test::Seen;
 
 TEST(DirSearch, KindsSizesAndLinks) {
     test::TempDir tmp;

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "platform/profile.h"
@@ -17,17 +15,10 @@ namespace vantor::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readFile;
 using test::TempDir;
 
 using namespace std::string_literals;  // texts with NUL bytes
-
-// The whole file in one read: megabytes a character at a time are slow under the sanitizers.
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 // On Windows these run against the system's reader, which settles damage its own way where the
 // case says so, and rewrites a damaged file in its own way: there only what it reads back counts.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dir_search.h"
+#include "support/dir_entries.h"
 #include "support/temp_dir.h"
 #include "support/windows_tree.h"
 
@@ -16,20 +17,9 @@ namespace {
 // Far more than any of these tests holds: the descriptor limit itself is what they lower.
 DescriptorBudget budget(64);
 
+using test::readAll;
+using test::Seen;
 using test::wide;
-
-struct Seen {
-    bool dir, link;
-    std::optional<std::uint64_t> size;
-    bool operator==(const Seen&) const = default;
-};
-
-std::map<std::string, Seen> readAll(DirSearch& s) {
-    std::map<std::string, Seen> out;
-    while (s.next())
-        out[std::string(s.name())] = Seen{s.isDirectory(), s.isLink(), s.size()};
-    return out;
-}
 
 TEST(WindowsDirSearch, KindsAndFullSizes) {
     test::TempDir tmp;

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "engine/errors.h"
@@ -28,17 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::FakeSettingsWindow;
+using test::readFile;
 using test::TempDir;
 
 using namespace std::string_literals;
-
-// The whole file in one read: megabytes a character at a time are slow under the sanitizers.
-[[maybe_unused]] std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 SettingsPaths pathsIn(const fs::path& dir) {
     return settingsPathsFor((dir / "vantor").string());

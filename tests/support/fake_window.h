@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/scan_options.h"
 #include "engine/window.h"
@@ -158,5 +159,15 @@ class FakeWindow : public EngineWindow {
         return n;
     }
 };
+
+// The engine as on Windows, whatever the system: drive letters and backslashes, the decimal
+// comma, the French collation.
+inline EngineConfig windowsConfig() {
+    EngineConfig c;
+    c.style = PathStyle::Windows;
+    c.decimalSeparator = ",";
+    c.collationLocale = "fr_FR";
+    return c;
+}
 
 }  // namespace vantor::test
