@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The user's side of install_e2e.sh, run as an unprivileged user in a home of its own:
-#   1. the installed program, started by its full path: the size limit unchecked, "Traiter",
-#      "Quitter"; it ends, and its settings are in $XDG_CONFIG_HOME/vantor, made private;
+#   1. the installed program, started by its full path: "Traiter" (the size limit leaves the
+#      programs of the bin folder out), the limit unchecked, "Quitter"; it ends, and its
+#      settings are in $XDG_CONFIG_HOME/vantor, made private;
 #   2. started through the Exec line of the installed menu entry: it finds the unchecked limit
 #      again, so that "Traiter" lists the programs of the bin folder; "Quitter";
 #   3. under a file-size limit (prlimit, for the program only) smaller than its settings file:
@@ -64,9 +65,10 @@ lists_the_lister() { grep -Eq $'\t(=")?vantor-liste"?\t' <<<"$(clipboard)"; }
 
 # 1. Started by its full path.
 start "$stage/bin/vantor"
-click 531 507
 click 663 563
 close_box
+# Unchecked only after the run, so that no list of the first start names the lister.
+click 531 507
 quit_and_end
 [ -f "$settings" ] || fail "no settings file in $XDG_CONFIG_HOME/vantor after \"Quitter\""
 [ "$(stat -c %a "$XDG_CONFIG_HOME/vantor")" = 700 ] || fail "the settings folder is not private"
