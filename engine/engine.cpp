@@ -5,11 +5,14 @@
 
 #include "engine/entry_line.h"
 #include "engine/errors.h"
+#include "platform/read_ahead.h"
 
 namespace vantor {
 
 Engine::Engine(EngineWindow& window, EngineConfig config)
     : window_(window), config_(std::move(config)), descriptors_(config_.descriptorBudget) {}
+
+Engine::~Engine() = default;
 
 void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool isDirectory,
                            std::uint64_t sizeBytes, std::uint8_t level) {

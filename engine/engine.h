@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,10 @@
 #include "engine/sheet.h"
 #include "engine/window.h"
 #include "platform/descriptor_budget.h"
+
+namespace vantor::platform {
+class ReadAheadPool;
+}
 
 namespace vantor {
 
@@ -28,6 +34,11 @@ struct EngineConfig {
     // The spreadsheet the formula is written for (empty: the system's), and plain cells.
     std::optional<Tableur> tableur = std::nullopt;
     bool cellulesSimples = false;
+    // Threads that read directories ahead of the walk; 0 reads them one at a time, on the
+    // walk's own thread.
+    unsigned readAheadThreads = 8;
+    // Runs on a reading thread before each directory is read ahead: tests make one hang.
+    std::function<void(const std::string& path)> beforeRead = nullptr;
 };
 
 // The listing engine: the scan state and the commands that work on it, talking to the window
@@ -35,6 +46,9 @@ struct EngineConfig {
 class Engine {
   public:
     Engine(EngineWindow& window, EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
 
     ScanState& state() { return state_; }
     const ScanState& state() const { return state_; }
@@ -74,6 +88,7 @@ class Engine {
     EngineWindow& window_;
     EngineConfig config_;
     platform::DescriptorBudget descriptors_;
+    std::unique_ptr<platform::ReadAheadPool> readAhead_;  // made at the first walk
     ScanState state_;
     bool capReached_ = false;
     std::unordered_set<std::string> unread_;

@@ -23,6 +23,11 @@ std::string_view extension_de(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
 }
 
+bool masque_convient(std::string_view name, std::string_view mask) {
+    // The mask is compared exactly: a lower-case mask matches nothing.
+    return mask == ".*" || upperEquals(extension_de(name), mask);
+}
+
 bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view mask,
                      const ScanOptions& options) {
     if (options.kindIndex == 0 && isDirectory)
@@ -31,10 +36,9 @@ bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view m
         return false;
     if (isDirectory && (name == "." || name == ".."))
         return false;
-    const std::string_view ext = extension_de(name);
-    // The mask is compared exactly: a lower-case mask matches nothing.
-    if (mask != ".*" && !upperEquals(ext, mask))
+    if (!masque_convient(name, mask))
         return false;
+    const std::string_view ext = extension_de(name);
     if (options.acceptedNamesOn)
         for (const std::string& accepted : options.acceptedNames())
             if (name == accepted)

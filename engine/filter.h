@@ -9,6 +9,10 @@ namespace vantor {
 // The entry's extension: from its last dot to its end, dot included; empty without a dot.
 std::string_view extension_de(std::string_view name);
 
+// Whether `mask` lets the entry `name` through, whatever the other options: only such an entry
+// can ever be accepted. Reads nothing else, so any thread may ask.
+bool masque_convient(std::string_view name, std::string_view mask);
+
 // Whether the walk wants the entry `name` for `mask` (".MKV", or ".*" for every extension) with
 // the options as they stand. Allocates nothing: it runs for every entry of every walk.
 bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view mask,

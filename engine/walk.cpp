@@ -1,11 +1,15 @@
 // The directory walk: the engine's policy for each entry that the platform's walker delivers.
 // Commands nested in processEvents() may reset the scan state or start another walk, so the
 // visitor reads the state and the options afresh at every step.
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/filter.h"
+#include "platform/read_ahead.h"
 #include "platform/walker.h"
 
 namespace vantor {
@@ -56,6 +60,17 @@ class EngineVisitor : public platform::WalkVisitor {
         engine_.reportUnread(std::string(dir), reason);
     }
 
+    // The mask is fixed for the walk: what it lets through is all that may be listed.
+    std::function<bool(std::string_view)> sizesWanted() const override {
+        return [mask = mask_](std::string_view name) { return masque_convient(name, mask); };
+    }
+    bool descends() const override { return window_.options().subdirIndex > 0; }
+
+    bool waiting() override {
+        window_.processEventsWhileWaiting();
+        return !state_.arret_demande;
+    }
+
     bool afterEntry() override {
         const bool past = past_.back();
         past_.pop_back();
@@ -85,7 +100,15 @@ class EngineVisitor : public platform::WalkVisitor {
 void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
                                std::uint8_t level) {
     EngineVisitor visitor(*this, mask, level, capReached_);
-    platform::walk(dir, separatorOf(config_.style), descriptors_, visitor);
+    if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
+        platform::ReadAheadOptions o;
+        o.threads = config_.readAheadThreads;
+        o.descriptors =
+            config_.descriptorBudget > o.threads ? config_.descriptorBudget - o.threads : 0;
+        o.beforeRead = config_.beforeRead;
+        readAhead_ = std::make_unique<platform::ReadAheadPool>(std::move(o));
+    }
+    platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor);
 }
 
 }  // namespace vantor

@@ -22,6 +22,9 @@ class EngineWindow {
     // The same, where skipping would cost a whole walk's worth of delay: after a mask's walk.
     // A window that handles its events only every few milliseconds handles them here always.
     virtual void processEventsNow() { processEvents(); }
+    // The same while the walk waits on the file system for its next entry: STOP, Esc and
+    // "Quitter" must act at once, however long a directory takes.
+    virtual void processEventsWhileWaiting() { processEventsNow(); }
 
     // The scan list (Memo1).
     virtual void appendScanLine(const std::string& line) = 0;

@@ -7,22 +7,27 @@
 #include <vector>
 
 #include "platform/dir_search.h"
+#include "platform/read_ahead.h"
 
 namespace vantor::platform {
 
 struct WalkerAccess {
-    static void set(WalkEntry& e, std::string_view dir, DirSearch& search, std::size_t depth) {
+    template <typename Search>
+    static void set(WalkEntry& e, std::string_view dir, Search& search, std::size_t depth) {
         e.dir_ = dir;
         e.name_ = search.name();
         e.isDir_ = search.isDirectory();
         e.isLink_ = search.isLink();
         e.depth_ = depth;
-        e.search_ = &search;
+        if constexpr (std::is_same_v<Search, DirSearch>)
+            e.search_ = &search;
+        else
+            e.ahead_ = &search;
     }
 };
 
 std::optional<std::uint64_t> WalkEntry::size() {
-    return search_->size();
+    return search_ != nullptr ? search_->size() : ahead_->size();
 }
 
 namespace {
@@ -32,10 +37,8 @@ struct Frame {
     bool has;         // the search has delivered an entry not yet handled
 };
 
-}  // namespace
-
-void walk(const std::string& root, char separator, DescriptorBudget& budget, WalkVisitor& visitor) {
-    DirSearch search(budget);
+template <typename Search>
+void walkWith(Search& search, const std::string& root, char separator, WalkVisitor& visitor) {
     std::vector<Frame> frames;
     std::string path = root;
     if (!path.empty() && path.back() == separator)
@@ -96,6 +99,24 @@ void walk(const std::string& root, char separator, DescriptorBudget& budget, Wal
             advance = true;
         }
     }
+}
+
+}  // namespace
+
+void walk(const std::string& root, char separator, DescriptorBudget& budget, ReadAheadPool* pool,
+          WalkVisitor& visitor) {
+    if (pool == nullptr) {
+        DirSearch search(budget);
+        walkWith(search, root, separator, visitor);
+        return;
+    }
+    ReadAheadHints hints;
+    hints.separator = separator;
+    hints.descend = visitor.descends();
+    hints.wantsSize = visitor.sizesWanted();
+    hints.waiting = [&visitor] { return visitor.waiting(); };
+    ReadAheadSearch search(*pool, std::move(hints));
+    walkWith(search, root, separator, visitor);
 }
 
 }  // namespace vantor::platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 namespace vantor::platform {
 
 class DirSearch;
+class ReadAheadPool;
+class ReadAheadSearch;
 
 // What a visitor answers for an entry: go on (and descend into it when it is a directory),
 // go on without descending, or end the whole walk.
@@ -37,6 +40,7 @@ class WalkEntry {
     bool isDir_ = false, isLink_ = false;
     std::size_t depth_ = 0;
     DirSearch* search_ = nullptr;
+    ReadAheadSearch* ahead_ = nullptr;
 };
 
 // The walk's policy. The walker knows nothing of filters or output: it reads the directories in
@@ -56,13 +60,26 @@ class WalkVisitor {
     // A directory that could not be read, or not wholly, with the system's reason, as soon as
     // met: the root or a subdirectory that cannot be opened, or one whose entries could not all
     // be read (a folder that can be listed but not searched counts once, not for each entry).
+    // A directory that the walk gave up waiting on counts as not read.
     virtual void notRead(std::string_view /*dir*/, const std::string& /*reason*/) {}
+
+    // With read-ahead only. While the next entry is not ready, at least every 10 ms: false
+    // gives the directory up.
+    virtual bool waiting() { return true; }
+    // Whether the walk will likely descend into subdirectories, for reading them ahead.
+    virtual bool descends() const { return true; }
+    // Which files' sizes the visits will ask, for looking them up ahead; empty for all. Called
+    // on the readers' threads, even after the walk: it must own what it reads.
+    virtual std::function<bool(std::string_view name)> sizesWanted() const { return {}; }
 };
 
 // Walks `root` (its trailing separator, if any, ignored) with `separator` between the names of
 // a path. A root that cannot be searched gives no entry; a subdirectory that cannot be searched
 // gives none either, and the walk goes on; the visitor hears of both. Every search is closed
-// whichever way the walk ends, an exception from the visitor included.
-void walk(const std::string& root, char separator, DescriptorBudget& budget, WalkVisitor& visitor);
+// whichever way the walk ends, an exception from the visitor included. With a pool,
+// directories are read ahead on it, and the visitor sees the same entries in the same order as
+// without; `budget` then goes unused.
+void walk(const std::string& root, char separator, DescriptorBudget& budget, ReadAheadPool* pool,
+          WalkVisitor& visitor);
 
 }  // namespace vantor::platform

@@ -57,6 +57,16 @@ class FakeWindow : public EngineWindow {
             onEvents(eventCalls);
     }
 
+    // Waits on the file system stay out of `log` and of `eventCalls`: how often they come
+    // depends on the machine. `onWait` runs at each, with the number of waits so far.
+    std::function<void(int wait)> onWait;
+    int waitCalls = 0;
+    void processEventsWhileWaiting() override {
+        ++waitCalls;
+        if (onWait)
+            onWait(waitCalls);
+    }
+
     void appendScanLine(const std::string& line) override {
         if (logEvents)
             log.push_back("appendScanLine: " + line);

@@ -1,0 +1,72 @@
+#pragma once
+
+// One directory read from start to end in batches, on whatever thread calls it: what the
+// read-ahead's readers do. Internal to platform/.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::platform {
+
+struct StreamEntry {
+    std::uint32_t nameAt = 0, nameLen = 0;  // in the batch's `names`
+    bool isDir = false;
+    bool isLink = false;
+    enum class Size : std::uint8_t { NotLookedUp, Known, Gone } sizeState = Size::NotLookedUp;
+    std::uint64_t size = 0;
+    int error = 0;  // Gone: why, when the entry is there but out of reach; 0 when it went away
+};
+
+struct StreamBatch {
+    std::string names;
+    std::vector<StreamEntry> entries;
+    std::string_view name(const StreamEntry& e) const {
+        return {names.data() + e.nameAt, e.nameLen};
+    }
+};
+
+// Keeps an open directory for opening its subdirectories relative to it (POSIX), so that paths
+// of any length work and each open resolves one name; nothing on Windows.
+struct DirectoryHandle;
+
+class DirectoryStream {
+  public:
+    // Opens `path`, or `name` relative to `parent` when one is given. False when the directory
+    // cannot be searched; then openError() says why. `openHandles` counts the handles held.
+    bool open(const std::string& path, const std::shared_ptr<DirectoryHandle>& parent,
+              std::string_view name, std::atomic<std::size_t>& openHandles);
+    // After a failed open: the system's error, 0 when the directory simply went away or when
+    // its parent cannot be searched (then parentUnsearchable()).
+    int openError() const { return openError_; }
+    bool parentUnsearchable() const { return parentUnsearchable_; }
+    // The process, or the system, is out of handles: the open may work once some are closed.
+    bool outOfHandles() const { return outOfHandles_; }
+    // The first error that kept some of the directory's entries from being read, or 0.
+    int failure() const { return failure_; }
+    // Appends the next records to `out`, "." and ".." included, links resolved and dangling ones
+    // left out, and looks up the sizes of the files whose names `wantsSize` gives (every file's
+    // when it is empty); false once
+    // the directory has no records left.
+    bool read(StreamBatch& out, const std::function<bool(std::string_view)>& wantsSize);
+    // The open directory, shared with the children that open relative to it.
+    std::shared_ptr<DirectoryHandle> handle() const { return handle_; }
+
+  private:
+    std::shared_ptr<DirectoryHandle> handle_;
+    std::vector<char> buffer_;
+    bool pending_ = false;  // Windows: the first entry is waiting in the handle
+    int openError_ = 0;
+    bool parentUnsearchable_ = false;
+    bool outOfHandles_ = false;
+    int failure_ = 0;
+};
+
+// The size of the file at `path`, from the calling thread; nothing when it is gone.
+std::optional<std::uint64_t> sizeOfPath(const std::string& path);
+
+}  // namespace vantor::platform

@@ -1,0 +1,248 @@
+// A directory read by a read-ahead reader: getdents64 records with their d_type, sizes looked up
+// relative to the directory.
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sys/syscall.h>
+#endif
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/directory_stream.h"
+
+namespace vantor::platform {
+
+struct DirectoryHandle {
+    int fd = -1;
+    std::atomic<std::size_t>* count = nullptr;
+#ifndef __linux__
+    DIR* dir = nullptr;
+#endif
+    ~DirectoryHandle() {
+#ifndef __linux__
+        if (dir != nullptr) {
+            closedir(dir);
+            fd = -1;
+        }
+#endif
+        if (fd >= 0)
+            ::close(fd);
+        if (count != nullptr)
+            count->fetch_sub(1, std::memory_order_relaxed);
+    }
+};
+
+namespace {
+
+constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+constexpr std::size_t kReadBuffer = 32 * 1024;
+
+struct RecordHead {
+    std::uint64_t ino;
+    std::int64_t off;
+    unsigned short reclen;
+    unsigned char type;
+};
+constexpr std::size_t kNameAt = offsetof(RecordHead, type) + 1;
+
+// A path longer than the system takes in one call is opened a piece at a time.
+int openPath(const std::string& path) {
+    if (path.size() < PATH_MAX - 1)
+        return ::open(path.c_str(), kDirFlags);
+    std::size_t at = 0;
+    int fd = AT_FDCWD;
+    while (at < path.size()) {
+        std::size_t end = std::min(path.size(), at + PATH_MAX / 2);
+        if (end < path.size()) {
+            const std::size_t slash = path.rfind('/', end);
+            if (slash == std::string::npos || slash <= at)
+                break;
+            end = slash;
+        }
+        std::string piece = path.substr(at, end - at);
+        if (piece.empty())
+            piece = "/";
+        const int next = openat(fd, piece.c_str(), kDirFlags);
+        if (fd != AT_FDCWD)
+            ::close(fd);
+        if (next < 0)
+            return -1;
+        fd = next;
+        at = end;
+        while (at < path.size() && path[at] == '/')
+            ++at;
+    }
+    return fd == AT_FDCWD ? -1 : fd;
+}
+
+long readRecords(DirectoryHandle& h, char* buf, std::size_t size) {
+#ifdef __linux__
+    return syscall(SYS_getdents64, h.fd, buf, size);
+#else
+    std::size_t used = 0;
+    for (;;) {
+        const long at = telldir(h.dir);
+        const dirent* d = readdir(h.dir);
+        if (d == nullptr)
+            return static_cast<long>(used);
+        const std::size_t len = std::strlen(d->d_name);
+        const std::size_t reclen = (kNameAt + len + 1 + 7) & ~std::size_t{7};
+        if (used + reclen > size) {
+            seekdir(h.dir, at);
+            return static_cast<long>(used);
+        }
+        RecordHead head{static_cast<std::uint64_t>(d->d_ino), 0,
+                        static_cast<unsigned short>(reclen), d->d_type};
+        std::memcpy(buf + used, &head, sizeof head);
+        std::memcpy(buf + used + kNameAt, d->d_name, len + 1);
+        used += reclen;
+    }
+#endif
+}
+
+void setSize(StreamEntry& e, const struct stat& st) {
+    e.sizeState = StreamEntry::Size::Known;
+    e.size = e.isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
+}
+
+// An error that means the entry went away or never led anywhere, which nothing reports.
+bool gone(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+// False when the entry is to be passed over: a dangling link, gone already, or out of reach
+// (then `failure` says why).
+bool classify(int dirfd, const char* name, unsigned char type, StreamEntry& e, int& failure) {
+    struct stat st;
+    switch (type) {
+        case DT_DIR:
+            e.isDir = true;
+            return true;
+        case DT_REG:
+        case DT_FIFO:
+        case DT_CHR:
+        case DT_BLK:
+        case DT_SOCK:
+            return true;
+        case DT_LNK:
+            break;
+        default:
+            if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (!gone(errno) && failure == 0)
+                    failure = errno;
+                return false;
+            }
+            if (!S_ISLNK(st.st_mode)) {
+                e.isDir = S_ISDIR(st.st_mode);
+                setSize(e, st);
+                return true;
+            }
+            break;
+    }
+    if (fstatat(dirfd, name, &st, 0) != 0)
+        return false;
+    e.isLink = true;
+    e.isDir = S_ISDIR(st.st_mode);
+    setSize(e, st);
+    return true;
+}
+
+}  // namespace
+
+bool DirectoryStream::open(const std::string& path, const std::shared_ptr<DirectoryHandle>& parent,
+                           std::string_view name, std::atomic<std::size_t>& openHandles) {
+    int fd = -1;
+    if (parent != nullptr && parent->fd >= 0) {
+        const std::string child(name);
+        fd = openat(parent->fd, child.c_str(), kDirFlags | O_NOFOLLOW);
+    } else {
+        fd = openPath(path);
+    }
+    if (fd < 0) {
+        const int error = errno;
+        outOfHandles_ = error == EMFILE || error == ENFILE;
+        openError_ = gone(error) ? 0 : error;
+        if (error == EACCES) {
+            // A parent that can be listed but not searched refuses every entry: it is the parent
+            // that is not read, once, and not each of its subdirectories.
+            struct stat st;
+            const std::string child(name);
+            const bool refused =
+                parent != nullptr && parent->fd >= 0
+                    ? fstatat(parent->fd, child.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0
+                    : ::lstat(path.c_str(), &st) != 0;
+            if (refused && errno == EACCES) {
+                parentUnsearchable_ = true;
+                openError_ = 0;
+            }
+        }
+        return false;
+    }
+    auto h = std::make_shared<DirectoryHandle>();
+    h->fd = fd;
+#ifndef __linux__
+    h->dir = fdopendir(fd);
+    if (h->dir == nullptr) {
+        openError_ = errno;
+        ::close(fd);
+        h->fd = -1;
+        return false;
+    }
+#endif
+    h->count = &openHandles;
+    openHandles.fetch_add(1, std::memory_order_relaxed);
+    handle_ = std::move(h);
+    return true;
+}
+
+bool DirectoryStream::read(StreamBatch& out,
+                           const std::function<bool(std::string_view)>& wantsSize) {
+    if (buffer_.empty())
+        buffer_.resize(kReadBuffer);
+    DirectoryHandle& h = *handle_;
+    const long n = readRecords(h, buffer_.data(), buffer_.size());
+    if (n <= 0) {
+        if (n < 0 && failure_ == 0)
+            failure_ = errno;
+        return false;
+    }
+    for (long pos = 0; pos < n;) {
+        RecordHead head;
+        std::memcpy(&head, buffer_.data() + pos, sizeof head);
+        const char* name = buffer_.data() + pos + kNameAt;
+        pos += head.reclen;
+        StreamEntry e;
+        if (!classify(h.fd, name, head.type, e, failure_))
+            continue;
+        const std::size_t len = std::strlen(name);
+        e.nameAt = static_cast<std::uint32_t>(out.names.size());
+        e.nameLen = static_cast<std::uint32_t>(len);
+        out.names.append(name, len);
+        if (!e.isDir && e.sizeState == StreamEntry::Size::NotLookedUp &&
+            (!wantsSize || wantsSize(std::string_view(name, len)))) {
+            struct stat st;
+            if (fstatat(h.fd, name, &st, 0) == 0) {
+                setSize(e, st);
+            } else {
+                e.sizeState = StreamEntry::Size::Gone;
+                e.error = gone(errno) ? 0 : errno;
+            }
+        }
+        out.entries.push_back(e);
+    }
+    return true;
+}
+
+std::optional<std::uint64_t> sizeOfPath(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace vantor::platform

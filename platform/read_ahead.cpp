@@ -1,0 +1,561 @@
+// Directories read ahead of a walk. Each directory to read is a node; a reader that reads one
+// makes a node for each of its subdirectories and queues it. The queue gives the walk's own
+// order: the newest walk first (a nested walk runs to its end before the one around it goes on),
+// then depth-first by the entries' positions, so the directory the walk needs next is always the
+// first one taken. The walk takes each directory's entries in batches, in the order they were
+// read, and waits only when the next one is not there yet.
+#include "platform/read_ahead.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "platform/dir_search.h"
+#include "platform/directory_stream.h"
+
+namespace vantor::platform {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kWaitSlice{10};
+// How long the pool's end waits for readers still in a directory before leaving them be.
+constexpr std::chrono::milliseconds kEndWait{200};
+// Tries, a millisecond apart, at opening a directory while the walk holds no handle at all and
+// the process still has none to spare, before the directory counts as not read.
+constexpr int kHandleTries = 200;
+
+struct Session {
+    std::uint64_t id;
+    std::shared_ptr<const ReadAheadHints> hints;
+};
+
+}  // namespace
+
+struct Batch {
+    StreamBatch data;
+    // The subdirectories read ahead, by their index in `data.entries`, in that order.
+    std::vector<std::pair<std::uint32_t, std::shared_ptr<ReadAheadPool::Node>>> children;
+};
+
+struct ReadAheadPool::Node {
+    std::string path;  // as given, to open it
+    std::string base;  // without a trailing separator, for its children's paths
+    std::string name;  // within the parent
+    std::shared_ptr<DirectoryHandle> parentHandle;
+    std::vector<std::uint32_t> position;  // entry indices from the walk's root
+    std::shared_ptr<const Session> session;
+    std::uint64_t order = 0;  // ties: first queued first
+
+    enum class State { Queued, Behind, Reading, Ended } state = State::Queued;
+    bool opened = false;  // the directory could be searched
+    bool cancelled = false;
+    bool taken = false;   // the walk has reached it: its entries count against no budget
+    bool wanted = false;  // the walk waits on it
+    bool abandoned = false;
+    int openError = 0;
+    bool parentUnsearchable = false;
+    int failure = 0;  // why some entries could not be read
+    std::deque<Batch> batches;
+    std::size_t entries = 0;  // appended so far
+};
+
+struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Shared> {
+    ReadAheadOptions options;
+    std::mutex mutex;
+    std::condition_variable work;   // readers wait here
+    std::condition_variable ready;  // walks wait here
+    struct Later {
+        bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
+            if (a->session->id != b->session->id)
+                return a->session->id < b->session->id;
+            if (a->position != b->position)
+                return a->position > b->position;
+            return a->order > b->order;
+        }
+    };
+    // A heap by Later: the directory the walk needs soonest on top.
+    std::vector<std::shared_ptr<Node>> queue;
+    const std::shared_ptr<Node>& top() const { return queue.front(); }
+    std::shared_ptr<Node> pop() {
+        std::pop_heap(queue.begin(), queue.end(), Later{});
+        std::shared_ptr<Node> n = std::move(queue.back());
+        queue.pop_back();
+        return n;
+    }
+    // Once the process ran out of handles, no directory keeps one for its children.
+    bool shortOfHandles = false;
+    std::uint64_t nextOrder = 0;
+    std::uint64_t nextSession = 0;
+    std::size_t buffered = 0;  // entries of nodes read ahead and not taken
+    std::atomic<std::size_t> openHandles{0};
+    // Paths whose reader a walk gave up on, with the nodes that wait for it to return.
+    std::map<std::string, std::vector<std::shared_ptr<Node>>> blocked;
+    std::size_t workers = 0;    // reader threads alive
+    std::size_t abandoned = 0;  // of them, in a read that was given up
+    std::size_t busy = 0;       // in a read
+    bool ending = false;
+    std::condition_variable ended;
+
+    void push(std::shared_ptr<Node> n) {
+        n->order = nextOrder++;
+        if (blocked.count(n->path) != 0) {
+            n->state = Node::State::Behind;
+            blocked[n->path].push_back(std::move(n));
+            return;
+        }
+        n->state = Node::State::Queued;
+        if (shortOfHandles)
+            n->parentHandle.reset();
+        queue.push_back(std::move(n));
+        std::push_heap(queue.begin(), queue.end(), Later{});
+        work.notify_one();
+    }
+
+    // Drops `n` and everything read ahead below it.
+    void cancel(const std::shared_ptr<Node>& top) {
+        std::vector<std::shared_ptr<Node>> todo{top};
+        while (!todo.empty()) {
+            std::shared_ptr<Node> n = std::move(todo.back());
+            todo.pop_back();
+            if (n->cancelled)
+                continue;
+            n->cancelled = true;
+            if (!n->taken)
+                buffered -= n->entries;
+            n->parentHandle.reset();
+            for (Batch& b : n->batches)
+                for (auto& c : b.children)
+                    todo.push_back(std::move(c.second));
+            n->batches.clear();
+        }
+    }
+
+    // The walk gave up waiting on `n`: its reader, if it is in it, may stay there for long.
+    void abandon(const std::shared_ptr<Node>& n) {
+        if (n->state == Node::State::Reading && !n->abandoned) {
+            n->abandoned = true;
+            ++abandoned;
+            blocked.emplace(n->path, std::vector<std::shared_ptr<Node>>{});
+            if (abandoned <= options.abandonedReaders)
+                startWorker();
+        }
+        cancel(n);
+    }
+
+    void startWorker();
+    static void run(std::shared_ptr<Shared> self);
+    void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n);
+
+    bool mayStart() const {
+        if (queue.empty())
+            return false;
+        const Node& first = *top();
+        return first.cancelled || first.taken || first.wanted || buffered < options.bufferedEntries;
+    }
+};
+
+void ReadAheadPool::Shared::startWorker() {
+    ++workers;
+    // Detached: a reader blocked in a directory must not hold up the program's end. It keeps
+    // the shared state alive as long as it runs.
+    std::thread(run, shared_from_this()).detach();
+}
+
+void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
+    Shared& s = *self;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
+    for (;;) {
+        s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
+        if (s.ending || surplus())
+            break;
+        std::shared_ptr<Node> n = s.pop();
+        if (!n->cancelled)
+            s.read(lock, n);
+    }
+    --s.workers;
+    s.ended.notify_all();
+}
+
+// Called and left with the lock held; the file system is touched only without it.
+void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
+                                 const std::shared_ptr<Node>& n) {
+    n->state = Node::State::Reading;
+    ++busy;
+    std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
+    const ReadAheadHints& hints = *n->session->hints;
+    lock.unlock();
+    if (options.beforeRead)
+        options.beforeRead(n->path);
+    DirectoryStream stream;
+    bool opened = stream.open(n->path, parent, n->name, openHandles);
+    // Out of handles: the directories that keep one for their children give it up, and the
+    // open is tried again by the full path as handles come free.
+    for (int idle = 0; !opened && stream.outOfHandles() && idle < kHandleTries;) {
+        parent.reset();
+        lock.lock();
+        if (!shortOfHandles) {
+            shortOfHandles = true;
+            for (auto& q : queue)
+                q->parentHandle.reset();
+        }
+        const bool stop = ending || n->cancelled;
+        lock.unlock();
+        if (stop)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        idle = openHandles.load(std::memory_order_relaxed) == 0 ? idle + 1 : 0;
+        stream = DirectoryStream();
+        opened = stream.open(n->path, nullptr, n->name, openHandles);
+    }
+    parent.reset();
+    lock.lock();
+    n->opened = opened;
+    n->openError = stream.openError();
+    n->parentUnsearchable = stream.parentUnsearchable();
+    ready.notify_all();
+    std::shared_ptr<DirectoryHandle> handle = opened ? stream.handle() : nullptr;
+    for (bool more = opened; more && !n->cancelled && !ending;) {
+        lock.unlock();
+        Batch b;
+        more = stream.read(b.data, hints.wantsSize);
+        lock.lock();
+        if (n->failure == 0)
+            n->failure = stream.failure();
+        if (n->cancelled || ending || b.data.entries.empty())
+            continue;
+        const auto count = static_cast<std::uint32_t>(b.data.entries.size());
+        std::vector<std::shared_ptr<Node>> children;
+        if (hints.descend) {
+            // Relative to this directory while the handles allow, else by their full path.
+            const bool share = !shortOfHandles &&
+                               openHandles.load(std::memory_order_relaxed) < options.descriptors;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const StreamEntry& e = b.data.entries[i];
+                const std::string_view name = b.data.name(e);
+                if (!e.isDir || e.isLink || name == "." || name == "..")
+                    continue;
+                auto c = std::make_shared<Node>();
+                c->name.assign(name);
+                c->path.reserve(n->base.size() + 1 + name.size());
+                c->path.append(n->base).append(1, hints.separator).append(name);
+                c->base = c->path;
+                if (share)
+                    c->parentHandle = handle;
+                c->position.reserve(n->position.size() + 1);
+                c->position = n->position;
+                c->position.push_back(static_cast<std::uint32_t>(n->entries + i));
+                c->session = n->session;
+                b.children.emplace_back(i, c);
+                children.push_back(std::move(c));
+            }
+        }
+        n->entries += count;
+        if (!n->taken)
+            buffered += count;
+        n->batches.push_back(std::move(b));
+        for (auto& c : children)
+            push(std::move(c));
+        ready.notify_all();
+    }
+    if (n->failure == 0)
+        n->failure = stream.failure();
+    n->state = Node::State::Ended;
+    --busy;
+    if (n->abandoned) {
+        --abandoned;
+        auto waiting = blocked.find(n->path);
+        if (waiting != blocked.end()) {
+            std::vector<std::shared_ptr<Node>> behind = std::move(waiting->second);
+            blocked.erase(waiting);
+            for (auto& b : behind)
+                if (!b->cancelled)
+                    push(std::move(b));
+        }
+    }
+    ready.notify_all();
+    // Closed without the lock: a share may take its time.
+    lock.unlock();
+    handle.reset();
+    stream = DirectoryStream();
+    lock.lock();
+}
+
+ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_shared<Shared>()) {
+    shared_->options = std::move(options);
+    if (shared_->options.threads == 0)
+        shared_->options.threads = 1;
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    for (unsigned i = 0; i < shared_->options.threads; ++i)
+        shared_->startWorker();
+}
+
+ReadAheadPool::~ReadAheadPool() {
+    Shared& s = *shared_;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.ending = true;
+    for (auto& n : s.queue)
+        s.cancel(n);
+    s.queue.clear();
+    s.work.notify_all();
+    s.ended.wait_for(lock, kEndWait, [&] { return s.workers == 0; });
+}
+
+std::size_t ReadAheadPool::abandonedReads() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->abandoned;
+}
+
+struct ReadAheadSearch::Level {
+    std::shared_ptr<ReadAheadPool::Node> node;
+    std::size_t index = 0;    // of the current entry, from the directory's first
+    std::size_t inBatch = 0;  // the same within the first batch kept
+    std::size_t childAt = 0;  // the first batch's next child read ahead
+    bool started = false;
+    const StreamEntry* cur = nullptr;
+    std::string_view curName;
+    int failure = 0;  // found on the walk's side: sizes out of reach, children refused
+    bool gaveUp = false;
+    bool told = false;
+    std::shared_ptr<ReadAheadPool::Node> curChild;  // the current entry's, read ahead
+    bool curOpened = false;
+};
+
+namespace {
+
+template <typename Ready>
+bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
+               std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready) {
+    if (ready())
+        return true;
+    n.wanted = true;
+    s.work.notify_all();
+    for (;;) {
+        if (s.ready.wait_for(lock, kWaitSlice, ready))
+            return true;
+        if (!hints.waiting)
+            continue;
+        lock.unlock();
+        const bool go = hints.waiting();
+        lock.lock();
+        if (ready())
+            return true;
+        if (!go)
+            return false;
+    }
+}
+
+}  // namespace
+
+ReadAheadSearch::ReadAheadSearch(ReadAheadPool& pool, ReadAheadHints hints)
+    : shared_(pool.shared_), hints_(std::make_shared<const ReadAheadHints>(std::move(hints))) {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    session_ = shared_->nextSession++;
+}
+
+ReadAheadSearch::~ReadAheadSearch() {
+    while (!levels_.empty())
+        close();
+}
+
+bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n) {
+    using State = ReadAheadPool::Node::State;
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    ReadAheadPool::Node& node = *n;
+    const bool waited = waitUntil(*shared_, *hints_, lock, node, [&] {
+        return node.opened || node.state == State::Ended || node.cancelled;
+    });
+    if (!waited) {
+        gaveUp_ = true;
+        shared_->abandon(n);
+        return false;
+    }
+    if (!node.opened || node.cancelled) {
+        openError_ = node.openError;
+        if (node.parentUnsearchable && !levels_.empty() && levels_.back().failure == 0)
+            levels_.back().failure = EACCES;
+        return false;
+    }
+    Level l;
+    l.node = std::move(n);
+    levels_.push_back(std::move(l));
+    return true;
+}
+
+bool ReadAheadSearch::open(const std::string& dir) {
+    gaveUp_ = false;
+    openError_ = 0;
+    auto n = std::make_shared<ReadAheadPool::Node>();
+    n->path = dir;
+    n->base = dir;
+    if (!n->base.empty() && n->base.back() == hints_->separator)
+        n->base.pop_back();
+    n->session = std::make_shared<const Session>(Session{session_, hints_});
+    n->taken = true;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        if (!levels_.empty()) {
+            n->position = levels_.back().node->position;
+            n->position.push_back(UINT32_MAX);
+        }
+        shared_->push(n);
+    }
+    return start(std::move(n));
+}
+
+bool ReadAheadSearch::openChild() {
+    gaveUp_ = false;
+    openError_ = 0;
+    if (levels_.empty() || levels_.back().cur == nullptr)
+        return false;
+    Level& l = levels_.back();
+    std::shared_ptr<ReadAheadPool::Node> c;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        l.curOpened = true;
+        if (l.curChild != nullptr && !l.curChild->cancelled) {
+            c = l.curChild;
+            if (!c->taken) {
+                c->taken = true;
+                shared_->buffered -= c->entries;
+            }
+        } else {
+            // Not read ahead: the walk was not expected to descend.
+            c = std::make_shared<ReadAheadPool::Node>();
+            c->name.assign(l.curName);
+            c->path = l.node->base;
+            c->path.append(1, hints_->separator).append(l.curName);
+            c->base = c->path;
+            c->position = l.node->position;
+            c->position.push_back(static_cast<std::uint32_t>(l.index));
+            c->session = l.node->session;
+            c->taken = true;
+            shared_->push(c);
+        }
+    }
+    return start(std::move(c));
+}
+
+void ReadAheadSearch::close() {
+    if (levels_.empty())
+        return;
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        Level& l = levels_.back();
+        if (l.curChild != nullptr && !l.curOpened)
+            shared_->cancel(l.curChild);
+        // Stops its reader, if it is still at it, and drops what it read ahead below.
+        shared_->cancel(l.node);
+        l.curChild.reset();
+        l.node.reset();
+        levels_.pop_back();
+    }
+}
+
+std::size_t ReadAheadSearch::depth() const {
+    return levels_.size();
+}
+
+bool ReadAheadSearch::next() {
+    gaveUp_ = false;
+    Level& l = levels_.back();
+    ReadAheadPool::Node& n = *l.node;
+    std::unique_lock<std::mutex> lock(shared_->mutex);
+    if (l.curChild != nullptr && !l.curOpened)
+        shared_->cancel(l.curChild);
+    l.curChild.reset();
+    l.curOpened = false;
+    l.cur = nullptr;
+    if (l.started) {
+        ++l.inBatch;
+        ++l.index;
+    }
+    l.started = true;
+    const auto ready = [&] {
+        while (!n.batches.empty() && l.inBatch >= n.batches.front().data.entries.size()) {
+            n.batches.pop_front();
+            l.inBatch = 0;
+            l.childAt = 0;
+        }
+        return !n.batches.empty() || n.state == ReadAheadPool::Node::State::Ended || n.cancelled;
+    };
+    if (!waitUntil(*shared_, *hints_, lock, n, ready)) {
+        gaveUp_ = true;
+        l.gaveUp = true;
+        shared_->abandon(l.node);
+        return false;
+    }
+    if (n.batches.empty())
+        return false;
+    Batch& b = n.batches.front();
+    l.cur = &b.data.entries[l.inBatch];
+    l.curName = b.data.name(*l.cur);
+    if (l.childAt < b.children.size() && b.children[l.childAt].first == l.inBatch) {
+        l.curChild = b.children[l.childAt].second;
+        ++l.childAt;
+    }
+    return true;
+}
+
+std::string ReadAheadSearch::openFailure() const {
+    if (gaveUp_)
+        return kNoAnswer;
+    return openError_ == 0 ? std::string() : systemErrorText(openError_);
+}
+
+std::string ReadAheadSearch::takeLevelFailure() {
+    if (levels_.empty())
+        return {};
+    Level& l = levels_.back();
+    if (l.told)
+        return {};
+    int error = l.failure;
+    if (error == 0 && !l.gaveUp) {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        error = l.node->failure;
+    }
+    if (error == 0 && !l.gaveUp)
+        return {};
+    l.told = true;
+    return l.gaveUp ? std::string(kNoAnswer) : systemErrorText(error);
+}
+
+std::string_view ReadAheadSearch::name() const {
+    return levels_.back().curName;
+}
+bool ReadAheadSearch::isDirectory() const {
+    return levels_.back().cur->isDir;
+}
+bool ReadAheadSearch::isLink() const {
+    return levels_.back().cur->isLink;
+}
+
+std::optional<std::uint64_t> ReadAheadSearch::size() {
+    const Level& l = levels_.back();
+    const StreamEntry& e = *l.cur;
+    if (e.isDir)
+        return 0;
+    switch (e.sizeState) {
+        case StreamEntry::Size::Known:
+            return e.size;
+        case StreamEntry::Size::Gone:
+            if (e.error != 0 && levels_.back().failure == 0)
+                levels_.back().failure = e.error;
+            return std::nullopt;
+        case StreamEntry::Size::NotLookedUp:
+            break;
+    }
+    std::string path = l.node->base;
+    path.append(1, hints_->separator).append(l.curName);
+    return sizeOfPath(path);
+}
+
+}  // namespace vantor::platform

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::platform {
+
+struct ReadAheadOptions {
+    // Readers: directory reads wait on the disk or the network far more than on the processor,
+    // so more readers than cores pay on shares.
+    unsigned threads = 16;
+    // Directory handles that the readers may keep open for opening subdirectories relative to
+    // their parent, beyond one per reader.
+    std::size_t descriptors = 64;
+    // Entries read ahead of the walk and not reached yet, beyond which no new directory is
+    // started unless the walk waits on it.
+    std::size_t bufferedEntries = std::size_t{1} << 16;
+    // Readers left blocked on a directory that a walk gave up on; past this many, no reader is
+    // started to stand in for one.
+    std::size_t abandonedReaders = 16;
+    // Runs on the reader's thread before each directory is read: tests make one hang with it.
+    std::function<void(const std::string& path)> beforeRead;
+};
+
+// The readers shared by all the walks of an engine, nested walks included. A reader that stays
+// blocked in a directory that its walk gave up on is left to its thread: no other reader starts
+// on that directory until it returns, and the pool's end does not wait for it.
+class ReadAheadPool {
+  public:
+    explicit ReadAheadPool(ReadAheadOptions options);
+    ~ReadAheadPool();
+    ReadAheadPool(const ReadAheadPool&) = delete;
+    ReadAheadPool& operator=(const ReadAheadPool&) = delete;
+
+    // Reads given up while their reader was still in them, and not returned since.
+    std::size_t abandonedReads() const;
+
+    struct Shared;
+    struct Node;
+
+  private:
+    friend class ReadAheadSearch;
+    std::shared_ptr<Shared> shared_;
+};
+
+// What one walk tells its readers, and how it waits for them.
+struct ReadAheadHints {
+    char separator = '/';
+    // Whether the walk is expected to descend into subdirectories: they are read ahead if so.
+    bool descend = true;
+    // The files whose sizes the readers look up as they read, on their threads (every file's
+    // when empty); others are looked up when asked. It may outlive the walk.
+    std::function<bool(std::string_view name)> wantsSize;
+    // Called on the walk's thread at least every 10 ms while the next entry is not ready; false
+    // gives the directory up, as if it could not be read.
+    std::function<bool()> waiting;
+};
+
+// The interface of DirSearch, over directories read ahead on the pool in the walk's own order:
+// each directory's entries come exactly as a search of it gives them. Directories that the walk
+// passes by without opening are dropped with everything read ahead below them.
+class ReadAheadSearch {
+  public:
+    ReadAheadSearch(ReadAheadPool& pool, ReadAheadHints hints);
+    ~ReadAheadSearch();
+    ReadAheadSearch(const ReadAheadSearch&) = delete;
+    ReadAheadSearch& operator=(const ReadAheadSearch&) = delete;
+
+    bool open(const std::string& dir);
+    bool openChild();
+    void close();
+    std::size_t depth() const;
+    bool next();
+
+    std::string_view name() const;
+    bool isDirectory() const;
+    bool isLink() const;
+    std::optional<std::uint64_t> size();
+
+    // As DirSearch's. A directory given up while waiting counts as not read, for that reason.
+    std::string openFailure() const;
+    std::string takeLevelFailure();
+    static constexpr const char* kNoAnswer = "le dossier ne répond pas";
+
+    struct Level;
+
+  private:
+    bool start(std::shared_ptr<ReadAheadPool::Node> node);
+    std::shared_ptr<ReadAheadPool::Shared> shared_;
+    std::shared_ptr<const ReadAheadHints> hints_;
+    std::uint64_t session_;
+    std::vector<Level> levels_;
+    bool gaveUp_ = false;  // the last open, openChild or next gave up waiting
+    int openError_ = 0;
+};
+
+}  // namespace vantor::platform
