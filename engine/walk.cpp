@@ -107,6 +107,8 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
             config_.descriptorBudget > o.threads ? config_.descriptorBudget - o.threads : 0;
         o.beforeRead = config_.beforeRead;
         readAhead_ = std::make_unique<platform::ReadAheadPool>(std::move(o));
+        if (!readAhead_->running())
+            readAhead_.reset();
     }
     platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor);
 }

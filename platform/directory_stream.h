@@ -36,7 +36,8 @@ struct DirectoryHandle;
 
 class DirectoryStream {
   public:
-    // Opens `path`, or `name` relative to `parent` when one is given. False when the directory
+    // Opens `path`, or `name` relative to `parent` when one is given; `name` is empty for the
+    // walk's root. False when the directory
     // cannot be searched; then openError() says why. `openHandles` counts the handles held.
     bool open(const std::string& path, const std::shared_ptr<DirectoryHandle>& parent,
               std::string_view name, std::atomic<std::size_t>& openHandles);

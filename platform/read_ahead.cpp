@@ -14,11 +14,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
-#include "platform/dir_search.h"
 #include "platform/directory_stream.h"
+#include "platform/error_text.h"
 
 namespace vantor::platform {
 
@@ -150,7 +151,7 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         cancel(n);
     }
 
-    void startWorker();
+    bool startWorker();
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n);
 
@@ -162,11 +163,16 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     }
 };
 
-void ReadAheadPool::Shared::startWorker() {
-    ++workers;
+bool ReadAheadPool::Shared::startWorker() {
     // Detached: a reader blocked in a directory must not hold up the program's end. It keeps
     // the shared state alive as long as it runs.
-    std::thread(run, shared_from_this()).detach();
+    try {
+        std::thread(run, shared_from_this()).detach();
+    } catch (const std::system_error&) {
+        return false;  // out of threads or of memory for their stacks
+    }
+    ++workers;
+    return true;
 }
 
 void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
@@ -295,7 +301,13 @@ ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_share
         shared_->options.threads = 1;
     std::lock_guard<std::mutex> lock(shared_->mutex);
     for (unsigned i = 0; i < shared_->options.threads; ++i)
-        shared_->startWorker();
+        if (!shared_->startWorker())
+            break;
+}
+
+bool ReadAheadPool::running() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->workers > 0;
 }
 
 ReadAheadPool::~ReadAheadPool() {

@@ -38,6 +38,8 @@ class ReadAheadPool {
     ReadAheadPool(const ReadAheadPool&) = delete;
     ReadAheadPool& operator=(const ReadAheadPool&) = delete;
 
+    // False when no reader thread could be started: the walks then read for themselves.
+    bool running() const;
     // Reads given up while their reader was still in them, and not returned since.
     std::size_t abandonedReads() const;
 

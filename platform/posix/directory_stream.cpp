@@ -167,7 +167,7 @@ bool DirectoryStream::open(const std::string& path, const std::shared_ptr<Direct
         const int error = errno;
         outOfHandles_ = error == EMFILE || error == ENFILE;
         openError_ = gone(error) ? 0 : error;
-        if (error == EACCES) {
+        if (error == EACCES && !name.empty()) {
             // A parent that can be listed but not searched refuses every entry: it is the parent
             // that is not read, once, and not each of its subdirectories.
             struct stat st;
