@@ -116,6 +116,30 @@ std::vector<Option> makeTable() {
                  r.config.maxLines = n;
                  return true;
              }},
+        {.name = "--cellules-simples",
+         .help = "cellules en texte simple, sans formule =\"...\",\n"
+                 "pour les scripts ; la colonne du lien ne change pas",
+         .set = [](Request& r,
+                   const std::string&) { return r.config.cellulesSimples = true, true; }},
+        {.name = "--tableur",
+         .value = "excel|libreoffice|anglais",
+         .help = "le tableur de la formule du lien : LIEN_HYPERTEXTE,\n"
+                 "LIEN.HYPERTEXTE ou HYPERLINK (défaut : excel sous\n"
+                 "Windows, libreoffice ailleurs)",
+         .expected = "excel, libreoffice ou anglais",
+         .set =
+             [](Request& r, const std::string& v) {
+                 for (const auto& [word, tableur] :
+                      {std::pair{"excel", Tableur::ExcelFrancais},
+                       std::pair{"libreoffice", Tableur::LibreOfficeFrancais},
+                       std::pair{"anglais", Tableur::Anglais}}) {
+                     if (v == word) {
+                         r.config.tableur = tableur;
+                         return true;
+                     }
+                 }
+                 return false;
+             }},
         {.name = "--help",
          .alias = "-h",
          .help = "afficher cette aide",

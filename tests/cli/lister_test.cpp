@@ -158,6 +158,27 @@ TEST(Lister, PrintsTheClipboardTextAndTheSummary) {
 
 #endif
 
+#ifndef _WIN32
+// Plain cells for scripts, and the function of another spreadsheet: the path separator stays
+// the system's.
+TEST(Lister, PlainCellsAndTheSpreadsheetOfTheFormula) {
+    TempDir tree, scratch;
+    tree.file("films/007.mkv", 12'000'000);
+    const std::string dir = (tree.path() / "films").string();
+    const std::string parent = tree.str().substr(1) + "/";
+    Result r = run(scratch, {"--cellules-simples", "--tableur", "anglais", dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\t/\t" + parent + "\tfilms\t007\t.mkv\t12 Mo\t" +
+                         "=HYPERLINK(B1&C1&D1&\"/\"&E1&F1)\r\n");
+    r = run(scratch, {"--tableur=excel", dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "1\t=\"/\"\t=\"" + parent +
+                         "\"\t=\"films\"\t=\"007\"\t=\".mkv\"\t=\"12 Mo\"\t" +
+                         "=LIEN_HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n");
+}
+
+#endif
+
 TEST(Lister, RunsAccumulateAndARepeatedDirectoryIsRefused) {
     TempDir tree, scratch;
     tree.file("a/un.mkv", 20'000'000);

@@ -18,13 +18,16 @@ TEST(ListerOptions, DefaultsAreTheWindowsStartUpValues) {
     EXPECT_EQ(o.scan.kindIndex, 0);
     EXPECT_EQ(o.scan.subdirIndex, 1);
     EXPECT_EQ(o.config.maxLines, 1050);
+    EXPECT_FALSE(o.config.tableur);  // the system's
+    EXPECT_FALSE(o.config.cellulesSimples);
     EXPECT_EQ(o.directories, std::vector<std::string>{"/films"});
 }
 
 TEST(ListerOptions, EveryOption) {
-    auto r = parse({"--masques", "*.mkv;*.avi", "--fichiers-acceptes=a.vob",
-                    "--sans-extensions-exclues", "--taille-min", " 5", "--type", "tous",
-                    "--sous-repertoires=aucun", "--max-lignes", "20", "a", "--", "--b"});
+    auto r =
+        parse({"--masques", "*.mkv;*.avi", "--fichiers-acceptes=a.vob", "--sans-extensions-exclues",
+               "--taille-min", " 5", "--type", "tous", "--sous-repertoires=aucun", "--max-lignes",
+               "20", "--cellules-simples", "--tableur", "anglais", "a", "--", "--b"});
     ASSERT_TRUE(r.request) << r.error;
     const Request& o = *r.request;
     EXPECT_EQ(o.masks, "*.mkv;*.avi");
@@ -36,7 +39,12 @@ TEST(ListerOptions, EveryOption) {
     EXPECT_EQ(o.scan.kindIndex, 1);
     EXPECT_EQ(o.scan.subdirIndex, 0);
     EXPECT_EQ(o.config.maxLines, 20);
+    EXPECT_TRUE(o.config.cellulesSimples);
+    EXPECT_EQ(o.config.tableur, Tableur::Anglais);
     EXPECT_EQ(o.directories, (std::vector<std::string>{"a", "--b"}));
+    EXPECT_EQ(parse({"--tableur=excel", "a"}).request->config.tableur, Tableur::ExcelFrancais);
+    EXPECT_EQ(parse({"--tableur=libreoffice", "a"}).request->config.tableur,
+              Tableur::LibreOfficeFrancais);
 }
 
 TEST(ListerOptions, BadOptionsSayWhatIsWrong) {
@@ -56,6 +64,9 @@ TEST(ListerOptions, BadOptionsSayWhatIsWrong) {
         {{"--max-lignes", "12x", "a"},
          "valeur incorrecte pour --max-lignes : « 12x » (un nombre entier supérieur à 0)"},
         {{"--help=1"}, "l'option --help ne prend pas de valeur"},
+        {{"--tableur", "LibreOffice", "a"},
+         "valeur incorrecte pour --tableur : « LibreOffice » (excel, libreoffice ou anglais)"},
+        {{"--cellules-simples=oui", "a"}, "l'option --cellules-simples ne prend pas de valeur"},
         // Refused before any walk, where the window would stop at the first accepted entry.
         {{"--taille-min", "abc", "a"},
          "valeur incorrecte pour --taille-min : « abc » (un nombre entier)"},
