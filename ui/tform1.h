@@ -260,6 +260,15 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     std::chrono::steady_clock::time_point lastPaint_{};
     mutable QStringList pendingScanLines_;
     mutable qsizetype pendingChars_ = 0;
+
+    // The two lists as the engine made them; a memo's text stands in for its list only once the
+    // user has edited it since the engine last filled it (or before it ever did).
+    void watchListEdits();
+    std::vector<std::string> scanList_;
+    std::vector<std::string> sheetList_;
+    bool scanEdited_ = true;
+    bool sheetEdited_ = true;
+    mutable bool fillingMemos_ = false;
     // Label13's size by number of digits, while its font's digits share one advance.
     std::vector<QSize> progressSizes_;
     QFont progressFont_;

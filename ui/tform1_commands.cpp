@@ -78,6 +78,11 @@ void TForm1::FileEditKeyUp(int key, Qt::KeyboardModifiers) {
 void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (!(modifiers & Qt::ControlModifier) && key != Qt::Key_Control)
         return;
+    // The walk's last lines show once it ends, however it ends: no handling of events follows.
+    struct ShowLines {
+        const TForm1* w;
+        ~ShowLines() { w->flushScanLines(); }
+    } showLines{this};
     const std::string dir = DirectoryListBox1->directory().toStdString();
     for (const std::string& mask : masques_de(FileEdit->text().toStdString()))
         engine_._stocke_dans_memo(dir, mask, 0);

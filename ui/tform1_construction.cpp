@@ -622,6 +622,7 @@ void TForm1::createControls() {
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setTabChangesFocus(true);
     }
+    watchListEdits();
     QStringList help;
     for (const char* line : kHelpLines)
         help.append(QString::fromUtf8(line));

@@ -105,10 +105,51 @@ void TForm1::postDeferredPaint() {
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
+namespace {
+
+// While the window itself writes into a memo, which is no edit of the user's.
+class Filling {
+  public:
+    explicit Filling(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Filling() { flag_ = was_; }
+    Filling(const Filling&) = delete;
+    Filling& operator=(const Filling&) = delete;
+
+  private:
+    bool& flag_;
+    bool was_;
+};
+
+}  // namespace
+
+// A text widget gives back its lines changed (a no-break space as a blank, for one): the
+// engine's lines are kept as they were made, and a memo's text is read only once edited.
+void TForm1::watchListEdits() {
+    // A memo emptied is its list emptied, whoever did it: the lines not shown yet stay.
+    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (fillingMemos_)
+            return;
+        scanEdited_ = !Memo1->document()->isEmpty();
+        if (!scanEdited_) {
+            const auto shown = scanList_.size() -
+                               std::min<std::size_t>(scanList_.size(), pendingScanLines_.size());
+            scanList_.erase(scanList_.begin(), scanList_.begin() + std::ptrdiff_t(shown));
+        }
+    });
+    connect(Memo2, &QPlainTextEdit::textChanged, this, [this] {
+        if (fillingMemos_)
+            return;
+        sheetEdited_ = !Memo2->document()->isEmpty();
+        if (!sheetEdited_)
+            sheetList_.clear();
+    });
+}
+
 // A walk's lines reach Memo1 in one append per handling of events, not one layout each.
 void TForm1::flushScanLines() const {
     if (pendingScanLines_.isEmpty())
         return;
+    Filling filling(fillingMemos_);
     Memo1->appendPlainText(pendingScanLines_.join(u'\n'));
     pendingScanLines_.clear();
     pendingChars_ = 0;
@@ -117,6 +158,8 @@ void TForm1::flushScanLines() const {
 // Memo1 shapes a long line whole when it lays it out: a batch of them would leave the layout
 // of all of them to one paint, and the events waiting that long.
 void TForm1::appendScanLine(const std::string& line) {
+    if (!scanEdited_)
+        scanList_.push_back(line);
     pendingScanLines_.append(qs(line));
     pendingChars_ += pendingScanLines_.back().size();
     if (pendingChars_ >= kBatchChars)
@@ -125,7 +168,7 @@ void TForm1::appendScanLine(const std::string& line) {
 
 std::vector<std::string> TForm1::scanLines() const {
     flushScanLines();
-    return memoLines(Memo1);
+    return scanEdited_ ? memoLines(Memo1) : scanList_;
 }
 
 void TForm1::setScanLines(const std::vector<std::string>& lines) {
@@ -134,13 +177,23 @@ void TForm1::setScanLines(const std::vector<std::string>& lines) {
     QStringList text;
     for (const std::string& line : lines)
         text.append(qs(line));
-    Memo1->setPlainText(text.join(u'\n'));
+    {
+        Filling filling(fillingMemos_);
+        Memo1->setPlainText(text.join(u'\n'));
+    }
+    scanList_ = lines;
+    scanEdited_ = false;
 }
 
 void TForm1::clearScanLines() {
     pendingScanLines_.clear();
     pendingChars_ = 0;
-    Memo1->clear();
+    {
+        Filling filling(fillingMemos_);
+        Memo1->clear();
+    }
+    scanList_.clear();
+    scanEdited_ = false;
 }
 
 void TForm1::setTotalText(const std::string& text) {
@@ -212,15 +265,25 @@ void TForm1::clearProcessedDirs() {
 }
 
 void TForm1::clearSheetLines() {
-    Memo2->clear();
+    {
+        Filling filling(fillingMemos_);
+        Memo2->clear();
+    }
+    sheetList_.clear();
+    sheetEdited_ = false;
 }
 
 void TForm1::appendSheetLine(const std::string& line) {
-    Memo2->appendPlainText(qs(line));
+    {
+        Filling filling(fillingMemos_);
+        Memo2->appendPlainText(qs(line));
+    }
+    if (!sheetEdited_)
+        sheetList_.push_back(line);
 }
 
 std::vector<std::string> TForm1::sheetLines() const {
-    return memoLines(Memo2);
+    return sheetEdited_ ? memoLines(Memo2) : sheetList_;
 }
 
 void TForm1::setSheetVisible(bool visible) {

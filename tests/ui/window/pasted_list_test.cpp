@@ -1,0 +1,132 @@
+// The list that "Traiter" puts on the clipboard is the lines as the engine made them, the very
+// rows that vantor-liste prints, unless the user has edited them.
+#include <QPlainTextEdit>
+
+#include <cstdlib>
+
+#include "window_fixture.h"
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+std::string shellQuoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Listed {
+    std::string out, err;
+};
+
+Listed lister(const ProgramFolder& folder, const std::string& dir) {
+    const std::string out = folder.path("liste.out"), err = folder.path("liste.err");
+    const std::string cmd = std::string(VANTOR_LISTE) + " " + shellQuoted(dir) + " >" +
+                            shellQuoted(out) + " 2>" + shellQuoted(err);
+    if (std::system(cmd.c_str()) != 0)
+        throw std::runtime_error("vantor-liste failed");
+    return {readFile(out), readFile(err)};
+}
+
+std::string clipboardBytes() {
+    return clipboardText().toUtf8().toStdString();
+}
+
+}  // namespace
+
+class PastedListTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void clipboardRowsAreTheListers();
+    void anEditedListIsCopiedUntilTheNextFill();
+    void ctrlShortcutLinesShowWhenItsWalkEnds();
+
+  private:
+    std::unique_ptr<ProgramFolder> folder_;
+    std::string tree_;
+};
+
+// Names that a text widget would split into lines or change, and one that is not UTF-8.
+void PastedListTest::init() {
+    folder_ = std::make_unique<ProgramFolder>();
+    for (const char* name : {"a\u2028b.mkv", "c\u0085d.mkv", "e\u2029f.mkv", "\xE9t\xE9.mkv",
+                             "g\u00A0h.mkv", "007.mkv"})
+        folder_->root.file(std::string("arbre/") + name, 12'000'000);
+    tree_ = folder_->path("arbre");
+    folder_->writeSettings("_rep_crt=" + tree_ + "\n");
+}
+
+void PastedListTest::clipboardRowsAreTheListers() {
+    auto w = openWindow(folder_->paths());
+    BoxAnswerer boxes;
+    click(*w, "SpeedButton1");
+    QCOMPARE(boxes.boxes.size(), 1);
+
+    const Listed listed = lister(*folder_, tree_);
+    QCOMPARE(clipboardBytes(), listed.out);
+    QCOMPARE(std::count(listed.out.begin(), listed.out.end(), '\n'), 6);
+    QCOMPARE(boxes.boxes[0].text.toStdString() + "\n", listed.err);
+    QVERIFY(boxes.boxes[0].text.endsWith(
+        "\n\n   Attention : 1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir."));
+}
+
+void PastedListTest::anEditedListIsCopiedUntilTheNextFill() {
+    auto w = openWindow(folder_->paths());
+    auto* sheet = control<QPlainTextEdit>(*w, "Memo2");
+    // Before any run, the copy takes what the list shows.
+    click(*w, "SpeedButton3");
+    QCOMPARE(clipboardText(), sheet->toPlainText() + "\r\n");
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+    }
+    const std::string made = clipboardBytes();
+    QVERIFY(made.find("g\u00A0h") != std::string::npos);  // the widget would give a blank
+    click(*w, "SpeedButton3");
+    QCOMPARE(clipboardBytes(), made);
+
+    // A line typed at the end of the list is copied, and the widget's text with it.
+    sheet->setFocus();
+    QTest::keyClick(sheet, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QTest::keyClicks(sheet, "ajout");
+    click(*w, "SpeedButton3");
+    QCOMPARE(clipboardText(), sheet->toPlainText().replace(u'\n', "\r\n") + "\r\n");
+    QVERIFY(clipboardText().endsWith("\r\najout\r\n"));
+
+    // A line typed into the scan list is sorted and numbered with the next run's lines.
+    auto* scan = control<QPlainTextEdit>(*w, "Memo1");
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(scan, Qt::Key_Return);
+    QTest::keyClicks(scan, "1-900|tape");
+    folder_->root.file("autre/z.mkv", 12'000'000);
+    w->findChild<QWidget*>("DirectoryListBox1")->setFocus();
+    typeInto(*w, "FileEdit", "*.mkv");
+    w->setLabel1Caption(folder_->path("autre"));
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+    }
+    QVERIFY(clipboardText().contains("\t=\"tape\"\t"));
+    QVERIFY(!clipboardText().contains("ajout"));  // the run filled the list anew
+}
+
+// The Ctrl shortcut's walk is short: its lines show once it ends, without waiting for a run.
+void PastedListTest::ctrlShortcutLinesShowWhenItsWalkEnds() {
+    auto w = openWindow(folder_->paths());
+    auto* list = control<QWidget>(*w, "DirectoryListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Control);
+    const QString shown = control<QPlainTextEdit>(*w, "Memo1")->toPlainText();
+    QCOMPARE(shown.split(u'\n').size(), 6);
+    QCOMPARE(w->scanLines().size(), std::size_t{6});
+}
+
+QTEST_MAIN(PastedListTest)
+#include "pasted_list_test.moc"
