@@ -229,8 +229,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
 
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;  // the controls' parent: the design's client area, or larger
-    // Set while the window is fitted to an area smaller than its design frame: the frame, once
-    // the desktop has drawn it, is fitted again.
+    // Set while the window is fitted to an area smaller than its design frame and the desktop
+    // has drawn no frame around it yet: once it has, the window is fitted again with it.
     QRect fitArea_;
     QSize fitMargins_;
 

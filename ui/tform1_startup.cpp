@@ -106,10 +106,14 @@ void TForm1::fitToArea() {
     move(fitArea_.topLeft());
 }
 
+// Once: the frame's size, when the desktop first draws one, is taken off the window's. Later
+// changes (the user maximising the window, say) are the desktop's to make.
 void TForm1::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    if (fitArea_.isValid() && frameGeometry().size() - size() != fitMargins_)
+    if (fitArea_.isValid() && frameGeometry().size() - size() != fitMargins_) {
         fitToArea();
+        fitArea_ = QRect();
+    }
 }
 
 }  // namespace vantor::ui
