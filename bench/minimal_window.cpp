@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     int qtArgc = argc > 0 ? 1 : 0;
+    vantor::ui::silenceRuntimeDirWarning();
     QApplication app(qtArgc, argv);
     vantor::ui::installQtFrench(app);
     QWidget window;

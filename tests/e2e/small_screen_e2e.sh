@@ -13,29 +13,14 @@ case=$4
 screen=${case%%-*}
 scale=1
 [[ "$case" != *-scale2 ]] || scale=2
-for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "${VANTOR_E2E_DISPLAY:-}" ]; then
-    export VANTOR_E2E_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 ${screen}x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/virtual_display.sh"
+needs xvfb-run xdotool
+on_virtual_display "$screen" "$0" "$@"
+make_work
 fail() {
     echo "FAIL ($case): $*" >&2
     exit 1
 }
-source "$(dirname "$0")/wait_for.sh"
 
 mkdir -p "$work/prog" "$work/arbre" "$outdir"
 cp "$program" "$work/prog/vantor"

@@ -8,26 +8,10 @@ set -euo pipefail
 program=$1
 scenario=$2
 
-for tool in xvfb-run xdotool xclip; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-if [ -z "${VANTOR_E2E_DISPLAY:-}" ]; then
-    export VANTOR_E2E_DISPLAY=1
-    exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-source "$(dirname "$0")/wait_for.sh"
+source "$(dirname "$0")/virtual_display.sh"
+needs xvfb-run xdotool xclip
+on_virtual_display 1920x1080 "$0" "$@"
+make_work
 
 base=${work#/}  # the path column of a line: the directory without its first character
 formula() { printf '=LIEN.HYPERTEXTE(B%d&C%d&D%d&"/"&E%d&F%d)' "$1" "$1" "$1" "$1" "$1"; }
