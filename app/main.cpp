@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     vantor::ui::silenceRuntimeDirWarning();
     QApplication app(qtArgc, argv);
     vantor::ui::installQtFrench(app);
+    // The desktop's name for the window, so that its taskbar shows the menu entry's icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));
 
     vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
     environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();

@@ -324,6 +324,12 @@ Replaced replaceFile(const std::string& target, const std::string& text,
         ::unlink(temp.c_str());
         return Replaced::Failed;
     }
+    // The new name is on the disk only once its folder is.
+    const int dir = ::open(f.dir.empty() ? "." : f.dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return Replaced::Done;
 }
 
