@@ -9,7 +9,8 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack
 # needs to make and read a .deb (dpkg-shlibdeps, file).
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
-    clang-format desktop-file-utils appstream dpkg-dev file)
+    clang-format desktop-file-utils appstream dpkg-dev file
+    libreoffice-calc-nogui libreoffice-l10n-fr locales python3)
 # Packages bench/compare.sh needs: the other tools it times, and what times them.
 VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb xauth)
 # Packages the Windows suite needs: the mingw-w64 cross-compiler (which also checks the window's
@@ -41,4 +42,22 @@ vantor_install_missing() {
     export DEBIAN_FRONTEND=noninteractive
     "${sudo[@]}" apt-get update -q
     "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Generates a locale such as fr_FR.UTF-8 (the paste check's French interface) when the system
+# lacks it.
+vantor_make_locale() {
+    local name=$1 lang=${1%%.*}
+    if locale -a 2>/dev/null | grep -qix "$lang\.utf-\?8"; then
+        return 0
+    fi
+    echo "==> Generating the $name locale"
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    if grep -q "^# *$name UTF-8" /etc/locale.gen 2>/dev/null; then
+        "${sudo[@]}" sed -i "s/^# *$name UTF-8/$name UTF-8/" /etc/locale.gen
+    elif ! grep -q "^$name UTF-8" /etc/locale.gen 2>/dev/null; then
+        echo "$name UTF-8" | "${sudo[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${sudo[@]}" locale-gen >/dev/null
 }
