@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -44,6 +45,8 @@ struct StartupEnvironment {
     QSize screenSize;                   // the primary screen, for the centring
     QString programFile;                // names the message boxes
     std::size_t descriptorBudget = 64;  // for the walks, set by the program's entry
+    // Runs on a reading thread before each directory a walk reads: tests make one hang.
+    std::function<void(const std::string& path)> beforeRead = nullptr;
     // Where the window may open: the primary screen less its panels. Empty: the whole screen.
     QRect availableArea{};
     // The length of the run's pauses in place of the run's own second. The program leaves it

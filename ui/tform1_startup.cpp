@@ -25,6 +25,7 @@ namespace {
 EngineConfig engineConfig(const StartupEnvironment& environment) {
     EngineConfig config;
     config.descriptorBudget = environment.descriptorBudget;
+    config.beforeRead = environment.beforeRead;
     config.decimalSeparator = platform::decimalSeparator();
     return config;
 }
