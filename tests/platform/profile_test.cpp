@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
 #include "support/profile_shape.h"
 #include "support/temp_dir.h"
 
@@ -218,14 +218,13 @@ TEST(ProfileWrite, FailureHalfWayLeavesTheFormerFileWhole) {
     const std::string former = "; settings\n[S]\nk=1\n";
     fs::path file = dir.write("p.ini", former);
 
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit tight = saved;
-    tight.rlim_cur = 32;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    bool written = writeProfileString("S", "k", std::string(100, 'x'), file.string());
-    setrlimit(RLIMIT_FSIZE, &saved);
-
+    // The limit holds in a child only: the test program keeps its own.
+    const int status = test::inChild([&] {
+        if (!test::limitFileSize(32))
+            return 2;
+        return writeProfileString("S", "k", std::string(100, 'x'), file.string()) ? 0 : 1;
+    });
+    const bool written = status != 1;
     EXPECT_FALSE(written);
     EXPECT_EQ(readFile(file), former);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);

@@ -1,9 +1,6 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 #include <filesystem>
 #include <string>
@@ -13,6 +10,7 @@
 #include "fake_settings_window.h"
 #include "platform/profile.h"
 #include "settings/settings_paths.h"
+#include "support/child_process.h"
 #include "support/profile_shape.h"
 #include "support/temp_dir.h"
 
@@ -332,19 +330,18 @@ TEST(EnregistreParametres, StopsAtTheFirstKeyThatFails) {
     w.edit3 = std::string(200, 'n');
     const std::string firstTwo = generalSection({"/d", kDefaultEdit2Text});
 
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    struct rlimit tight = saved;
-    tight.rlim_cur = firstTwo.size() + 50;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    bool thrown = false;
-    try {
-        enregistre_parametres(w, "/d", paths);
-    } catch (const SettingsWriteError&) {
-        thrown = true;
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-
+    // The limit holds in a child only: the test program keeps its own.
+    const int status = test::inChild([&] {
+        if (!test::limitFileSize(firstTwo.size() + 50))
+            return 2;
+        try {
+            enregistre_parametres(w, "/d", paths);
+        } catch (const SettingsWriteError&) {
+            return 1;
+        }
+        return 0;
+    });
+    const bool thrown = status == 1;
     EXPECT_TRUE(thrown);
     EXPECT_EQ(readFile(paths.iniFile), firstTwo);
 }
