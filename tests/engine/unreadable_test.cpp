@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "tests/support/deep_chain.h"
 #include "tests/support/fake_window.h"
 #include "tests/support/hostile_trees.h"
 #include "tests/support/temp_dir.h"
@@ -229,25 +230,6 @@ rlim_t limitLeaving(int spare) {
     }
 }
 
-// Lowers the soft limit for as long as it lives. The walk's first search raised it to the hard
-// limit already, once for the process, and does not raise it again.
-class DescriptorLimit {
-  public:
-    explicit DescriptorLimit(rlim_t n) {
-        getrlimit(RLIMIT_NOFILE, &before_);
-        rlimit rl = before_;
-        rl.rlim_cur = n;
-        ok_ = setrlimit(RLIMIT_NOFILE, &rl) == 0;
-    }
-    // Back before the fixture goes: UBSan's checks need descriptors of their own (see below).
-    ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &before_); }
-    bool ok() const { return ok_; }
-
-  private:
-    rlimit before_{};
-    bool ok_ = false;
-};
-
 // A low descriptor limit is no failure: levels give up their descriptors and the list is
 // whole, down to a single descriptor left to the walk (parked levels parked again included).
 TEST_F(Unreadable, ALowDescriptorLimitStillGivesTheWholeList) {
@@ -268,7 +250,8 @@ TEST_F(Unreadable, ALowDescriptorLimitStillGivesTheWholeList) {
     engine.SpeedButton_initialisationClick();
     Listing limited;
     {
-        DescriptorLimit limit(limitLeaving(1));
+        // Put back before the fixture goes: UBSan's checks need descriptors of their own.
+        test::SoftFdLimit limit(limitLeaving(1));
         ASSERT_TRUE(limit.ok());
         run();
         limited = listed();

@@ -82,14 +82,17 @@ class SoftFdLimit {
         getrlimit(RLIMIT_NOFILE, &saved_);
         rlimit rl = saved_;
         rl.rlim_cur = soft;
-        setrlimit(RLIMIT_NOFILE, &rl);
+        ok_ = setrlimit(RLIMIT_NOFILE, &rl) == 0;
     }
     ~SoftFdLimit() { setrlimit(RLIMIT_NOFILE, &saved_); }
     SoftFdLimit(const SoftFdLimit&) = delete;
     SoftFdLimit& operator=(const SoftFdLimit&) = delete;
+    // Whether the lower limit holds.
+    bool ok() const { return ok_; }
 
   private:
     rlimit saved_{};
+    bool ok_ = false;
 };
 
 #endif
