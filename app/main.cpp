@@ -7,6 +7,11 @@
 #include <utility>
 
 #include "platform/descriptor_budget.h"
+#ifndef _WIN32
+#include <QClipboard>
+
+#include "app/clipboard_keeper.h"
+#endif
 #include "ui/application.h"
 #include "ui/desktop_session.h"
 
@@ -21,6 +26,10 @@ int main(int argc, char** argv) {
         std::fputs("vantor " VANTOR_VERSION "\n", stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+#ifndef _WIN32
+    if (argc > 1 && std::strcmp(argv[1], vantor::app::kKeeperSwitch) == 0)
+        return vantor::app::runClipboardKeeper();
+#endif
     // The program takes no other arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
     vantor::ui::silenceRuntimeDirWarning();
@@ -36,5 +45,15 @@ int main(int argc, char** argv) {
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,
                      [] { QCoreApplication::exit(0); });
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+#ifndef _WIN32
+    // Qt hands the clipboard to a clipboard manager at its end where one runs; the keeper, which
+    // stands back for one, serves it where none does.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (QGuiApplication::platformName() == QLatin1String("xcb") && clipboard->ownsClipboard()) {
+        vantor::app::keepClipboardAfterExit(clipboard->text().toStdString(),
+                                            qEnvironmentVariable("DISPLAY").toStdString());
+    }
+#endif
+    return status;
 }

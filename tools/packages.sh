@@ -2,7 +2,7 @@
 # and only those.
 
 # Packages needed to build Vantor and run it, Qt's French texts included.
-VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev
+VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
 # clang with its libFuzzer runtime for the fuzz targets, clang-format for the format check, and

@@ -84,6 +84,8 @@ click 663 563
 wait_for 300 lists_the_lister || fail "the run did not list the bin folder with the limit off"
 close_box
 quit_and_end
+lists_the_lister || fail "the list left the clipboard with the program"
+end_clipboard_keeper || fail "the clipboard keeper did not end"
 
 # 3. Under a file-size limit smaller than the settings file.
 printf '; %03000d\n' 0 >>"$settings"

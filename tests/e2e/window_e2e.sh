@@ -95,6 +95,9 @@ elif [ "$scenario" = quitter ]; then
         cat "$work/prog/vantor.ini" >&2
         exit 1
     fi
+    # The program ended owning the clipboard: its keeper serves it until taken.
+    wait_for 100 keeper_runs || { echo "FAIL: no clipboard keeper after \"Quitter\"" >&2; exit 1; }
+    end_clipboard_keeper
     echo "PASS: $scenario"
     exit 0
 fi
