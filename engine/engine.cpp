@@ -26,8 +26,8 @@ void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool i
                 throw ConversionError("'" + opts.limitText() +
                                       "' n'est pas une valeur entière correcte");
             if (ko <= *limit) {
-                ++state_.compteur_exclus;
-                state_.total_ko_exclus += ko;
+                countSaturating(state_.compteur_exclus);
+                addSaturating(state_.total_ko_exclus, ko);
                 return;
             }
         }
@@ -37,7 +37,7 @@ void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool i
     bool nonUtf8 = false;
     std::string line = ligne_scan(level, state_.compteur_liste, isDirectory, dir, name, ko,
                                   sizeBytes, config_.style, config_.decimalSeparator, &nonUtf8);
-    state_.total_ko_listes += ko;
+    addSaturating(state_.total_ko_listes, ko);
     if (nonUtf8)
         nonUtf8Lines_.insert(line);
     window_.appendScanLine(line);

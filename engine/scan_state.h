@@ -1,8 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace vantor {
+
+// Totals of absurd sizes (sparse files, a file system that lies) stop at the largest value
+// instead of wrapping round to negative ones.
+inline void addSaturating(std::int64_t& total, std::int64_t n) {
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    total = n > 0 && total > most - n ? most : total + n;
+}
+inline void countSaturating(std::int32_t& counter) {
+    if (counter < std::numeric_limits<std::int32_t>::max())
+        ++counter;
+}
 
 // Counters, totals and the stop flag shared by the walk, the run and the window's commands.
 // Each reset below is one event of the program's life and clears exactly its own values.

@@ -79,7 +79,7 @@ class EngineVisitor : public platform::WalkVisitor {
             return false;
         if (past)
             return true;
-        ++state_.compteur_examines;
+        countSaturating(state_.compteur_examines);
         if (state_.compteur_examines % 20 == 0)
             window_.setProgressText(std::to_string(state_.compteur_examines));
         return true;
