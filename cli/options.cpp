@@ -104,7 +104,9 @@ std::vector<Option> makeTable() {
          .set = choice({{"tous", 1}, {"aucun", 0}}, &ScanOptions::subdirIndex)},
         {.name = "--max-lignes",
          .value = "N",
-         .help = "nombre de lignes au plus (défaut : 1050)",
+         .help = "nombre de lignes au plus (défaut : 1050) ; la limite\n"
+                 "protège la mémoire, où toute la liste est gardée pour\n"
+                 "être triée : environ deux fois la taille de la liste écrite",
          .expected = "un nombre entier supérieur à 0",
          .set =
              [](Request& r, const std::string& v) {
@@ -176,7 +178,8 @@ std::string usage() {
         "refusé. La liste triée et numérotée, avec ses liens hypertextes, est écrite sur la\n"
         "sortie standard (fins de ligne CR LF) ; le résumé de chaque traitement sur la sortie\n"
         "d'erreur. Ctrl-C arrête le parcours comme le bouton STOP : les lignes déjà trouvées\n"
-        "sont triées, numérotées et écrites. Aucun fichier de paramètres n'est lu ni écrit.\n"
+        "sont triées, numérotées et écrites, puis la sortie d'erreur dit ce qui n'a pas été\n"
+        "parcouru. Aucun fichier de paramètres n'est lu ni écrit.\n"
         "\n"
         "Options :\n";
     for (const Option& o : optionTable()) {
@@ -198,8 +201,13 @@ std::string usage() {
     }
     text +=
         "\n"
-        "État de sortie : 0 si tout s'est bien passé, 1 si un traitement a échoué,\n"
-        "2 pour une option ou un répertoire incorrect.\n";
+        "Chaque dossier qui ne peut pas être lu est nommé sur la sortie d'erreur, avec la\n"
+        "raison donnée par le système, et le parcours continue.\n"
+        "\n"
+        "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être lu\n"
+        "ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2 pour une\n"
+        "option, une valeur ou un répertoire incorrect, avant tout parcours. Après Ctrl-C,\n"
+        "le programme se termine par le signal SIGINT (130 pour le shell).\n";
     return text;
 }
 
