@@ -39,9 +39,15 @@ class ConsoleWindow : public EngineWindow {
     const ScanOptions& options() const override { return options_; }
     void processEvents() override;
 
+    // A run takes the scan list once, to sort it, and gives it back sorted: the list is handed
+    // over rather than copied, and the run whose list is printed keeps it alone, since no run
+    // reads it after that one. A list twice over would cost as much memory as the output.
     void appendScanLine(const std::string& line) override { scan_.push_back(line); }
-    std::vector<std::string> scanLines() const override { return scan_; }
-    void setScanLines(const std::vector<std::string>& lines) override { scan_ = lines; }
+    std::vector<std::string> scanLines() const override { return std::move(scan_); }
+    void setScanLines(const std::vector<std::string>& lines) override {
+        if (!printed_)
+            scan_ = lines;
+    }
     void clearScanLines() override { scan_.clear(); }
 
     void setTotalText(const std::string&) override {}
@@ -78,7 +84,8 @@ class ConsoleWindow : public EngineWindow {
     bool stopSeen_ = false;
     ScanState* state_ = nullptr;
     std::string directory_, maskList_;
-    std::vector<std::string> scan_, processed_;
+    mutable std::vector<std::string> scan_;
+    std::vector<std::string> processed_;
     std::unordered_set<std::string> told_;  // directories not read, named once per invocation
 };
 
