@@ -50,17 +50,11 @@ Listing asListed(Listing l) {
 
 class HostileTree : public ::testing::Test {
   protected:
-    HostileTree() : engine(w, config()) {
+    HostileTree() : engine(w, test::posixConfig()) {
         w.logEvents = false;
         w.opts.kindIndex = 1;  // files and directories
         w.opts.sizeLimitOn = false;
         w.opts.excludedExtensionsOn = false;
-    }
-    static EngineConfig config() {
-        EngineConfig c;
-        c.style = PathStyle::Posix;
-        c.decimalSeparator = ",";
-        return c;
     }
 
     // "Traiter" on the temporary tree with every extension, then the checks that hold for every
@@ -337,7 +331,7 @@ TEST_F(HostileTree, TreeChangingDuringTheWalk) {
         win.logEvents = false;
         win.opts.kindIndex = 1;
         win.opts.sizeLimitOn = false;
-        Engine e(win, config());
+        Engine e(win, test::posixConfig());
         bool done = false;
         win.onEvents = [&](int) {
             if (done)

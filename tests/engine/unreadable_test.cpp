@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/fake_window.h"
+#include "tests/support/fields.h"
 #include "tests/support/hostile_trees.h"
 #include "tests/support/temp_dir.h"
 
@@ -54,16 +55,11 @@ class Modes {
 
 class Unreadable : public ::testing::Test {
   protected:
-    Unreadable() : engine(w, config()) {
+    Unreadable() : engine(w, test::posixConfig()) {
         w.logEvents = false;
         w.opts.kindIndex = 1;  // files and directories
         w.opts.sizeLimitOn = false;
         w.opts.excludedExtensionsOn = false;
-    }
-    static EngineConfig config() {
-        EngineConfig c;
-        c.style = PathStyle::Posix;
-        return c;
     }
 
     void run(const std::string& masks = "*.*") {
@@ -77,11 +73,7 @@ class Unreadable : public ::testing::Test {
         Listing out;
         const std::string root = tmp.str() + "/";
         for (const std::string& l : w.scan) {
-            std::vector<std::string> c;
-            std::size_t at = l.find('|') + 1;
-            for (std::size_t tab; (tab = l.find('\t', at)) != std::string::npos; at = tab + 1)
-                c.push_back(l.substr(at, tab - at));
-            c.push_back(l.substr(at));
+            std::vector<std::string> c = test::split(l.substr(l.find('|') + 1), "\t");
             EXPECT_EQ(c.size(), 6u) << l;
             c.resize(6);
             std::string full = c[0] + c[1] + c[2] + "/" + c[3] + c[4];

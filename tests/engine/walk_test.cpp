@@ -62,16 +62,10 @@ std::vector<std::string> levelsAndPaths(const test::FakeWindow& w, const std::st
 
 class WalkTest : public ::testing::Test {
   protected:
-    WalkTest() : engine(w, config()) {
+    WalkTest() : engine(w, test::posixConfig()) {
         w.logEvents = false;
         w.opts.sizeLimitOn = false;
         w.opts.kindIndex = 1;
-    }
-    static EngineConfig config() {
-        EngineConfig c;
-        c.style = PathStyle::Posix;
-        c.decimalSeparator = ",";
-        return c;
     }
     void walk(const std::string& mask = ".*", std::uint8_t level = 1) {
         engine._stocke_dans_memo(tmp.str(), mask, level);

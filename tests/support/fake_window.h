@@ -170,6 +170,14 @@ class FakeWindow : public EngineWindow {
     }
 };
 
+// The engine as on Linux, whatever the system: "/" paths, the decimal comma.
+inline EngineConfig posixConfig() {
+    EngineConfig c;
+    c.style = PathStyle::Posix;
+    c.decimalSeparator = ",";
+    return c;
+}
+
 // The engine as on Windows, whatever the system: drive letters and backslashes, the decimal
 // comma, the French collation.
 inline EngineConfig windowsConfig() {
