@@ -154,8 +154,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void FormCreate();
     void InitialiserExplorateur();
     void maj_rep_courant();
-    // The window's place at start-up: centred as designed on a screen that holds it, otherwise
-    // as large as the area allows, centred there, its content scrolling.
+    // The window's place at start-up: centred as designed on a screen that holds its frame,
+    // otherwise filling the area where it may open, its content scrolling.
     void placeOnScreen();
     void fitToArea();
 
