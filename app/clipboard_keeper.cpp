@@ -2,6 +2,8 @@
 // selection, and the keeper must outlive it without a display toolkit of its own.
 #include "app/clipboard_keeper.h"
 
+#ifndef _WIN32  // Windows keeps the clipboard itself
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/types.h>
@@ -202,3 +204,5 @@ int runClipboardKeeper() {
 }
 
 }  // namespace vantor::app
+
+#endif

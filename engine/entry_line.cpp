@@ -10,8 +10,9 @@ bool continuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// The length of the well-formed UTF-8 character at text[i], or 0 when its bytes are not one.
-std::size_t utf8Length(std::string_view text, std::size_t i) {
+}  // namespace
+
+std::size_t longueur_utf8(std::string_view text, std::size_t i) {
     const auto at = [&](std::size_t k) {
         return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
     };
@@ -32,6 +33,8 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
     return 0;
 }
 
+namespace {
+
 // A character that a text widget or a spreadsheet takes as a line or cell break: the C0
 // controls, DEL, NEL (U+0085), and the line and paragraph separators (U+2028, U+2029).
 bool breaksLines(std::string_view ch) {
@@ -50,7 +53,7 @@ bool ajoute_colonne(std::string& line, std::string_view text) {
             line += text[i++];
             continue;
         }
-        const std::size_t n = utf8Length(text, i);
+        const std::size_t n = longueur_utf8(text, i);
         if (n == 0) {
             line += "\xEF\xBF\xBD";
             valid = false;

@@ -19,13 +19,14 @@
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
+#include "ui/navigator/paths.h"
 #include "ui/radio_group.h"
 #include "ui/tform1.h"
 
 namespace vantor::ui {
 
 QString chemin_bureau() {
-    return QString::fromStdString(platform::desktopDirectory());
+    return paths::fromRaw(platform::desktopDirectory());
 }
 
 void TForm1::SpeedButton1Click() {
@@ -83,7 +84,7 @@ void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) 
         const TForm1* w;
         ~ShowLines() { w->flushScanLines(); }
     } showLines{this};
-    const std::string dir = DirectoryListBox1->directory().toStdString();
+    const std::string dir = paths::toRaw(DirectoryListBox1->directory());
     for (const std::string& mask : masques_de(FileEdit->text().toStdString()))
         engine_._stocke_dans_memo(dir, mask, 0);
 }

@@ -17,6 +17,7 @@
 
 #include "ui/message_boxes.h"
 #include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/paths.h"
 #include "ui/radio_group.h"
 #include "ui/tform1.h"
 
@@ -246,7 +247,7 @@ std::string TForm1::maskListText() const {
 }
 
 std::string TForm1::directoryShown() const {
-    return DirectoryListBox1->directory().toStdString();
+    return paths::toRaw(DirectoryListBox1->directory());
 }
 
 std::vector<std::string> TForm1::processedDirs() const {

@@ -7,6 +7,7 @@
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/filter_combo_box.h"
+#include "ui/navigator/paths.h"
 #include "ui/tform1.h"
 
 namespace vantor::ui {
@@ -17,7 +18,7 @@ constexpr const char* kFilter =
     "*.mkv;*.avi;*.vob;*.mp4;*.flv;*.ts;*.asf;*.wmv;*.mov;*.mpg;*.rmvb;*.webm;*.nrg";
 
 bool isExistingDirectory(const std::string& path) {
-    return !path.empty() && QFileInfo(QString::fromStdString(path)).isDir();
+    return paths::isDirectory(paths::fromRaw(path));
 }
 
 }  // namespace
@@ -28,7 +29,7 @@ void TForm1::InitialiserExplorateur() {
         start = rep_exe_;
         rep_crt_ = rep_exe_;
     }
-    const QString dir = QString::fromStdString(start);
+    const QString dir = paths::fromRaw(start);
     if (!isExistingDirectory(start)) {
         showMessage("Le répertoire spécifié n'existe pas : " + start);
         return;
@@ -45,14 +46,14 @@ void TForm1::InitialiserExplorateur() {
 }
 
 void TForm1::maj_rep_courant() {
-    setLabelText(Label1, DirectoryListBox1->directory());
-    rep_crt_ = Label1->text().toStdString();
+    setLabelText(Label1, paths::shown(DirectoryListBox1->directory()));
+    rep_crt_ = paths::toRaw(DirectoryListBox1->directory());  // the bytes, for the settings
     setLabelText(Label2, QString::number(FileListBox1->fileCount()) +
                              QStringLiteral(" fichiers dans rep. courant"));
 }
 
 void TForm1::DirectoryListBox1Change() {
-    setLabelText(Label9, DirectoryListBox1->directory());
+    setLabelText(Label9, paths::shown(DirectoryListBox1->directory()));
 }
 
 void TForm1::DirectoryListBox1MouseMove() {

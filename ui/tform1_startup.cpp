@@ -16,6 +16,7 @@
 #include "ui/form_fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/paths.h"
 #include "ui/radio_group.h"
 #include "ui/tform1.h"
 
@@ -62,7 +63,7 @@ void TForm1::FormCreate() {
     rep_exe_ = environment_.paths.repExe;
     lit_parametres(*this, rep_crt_, environment_.paths);
     InitialiserExplorateur();
-    DirectoryListBox1->setDirectory(QString::fromStdString(rep_crt_));
+    DirectoryListBox1->setDirectory(paths::fromRaw(rep_crt_));
     Button1->setDefault(true);       // drawn as the default button
     qApp->installEventFilter(this);  // and Enter clicks it from now on
     // compteur_liste, compteur_exclus and the stop flag; nothing until the end of start-up

@@ -48,7 +48,7 @@ class IndentDelegate : public QStyledItemDelegate {
 }  // namespace
 
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(QDir::currentPath()) {
+    : QListWidget(parent), directory_(paths::currentDirectory()) {
     setItemDelegate(new IndentDelegate(this));
     setBackgroundRole(QPalette::Base);  // also under the entries, where whole items end
     setAutoFillBackground(true);
@@ -76,7 +76,7 @@ void DirectoryListBox::setDirectory(const QString& path) {
 }
 
 void DirectoryListBox::open(const QString& dir) {
-    if (paths::same(dir, directory_) || !QFileInfo(dir).isDir())
+    if (paths::same(dir, directory_) || !paths::isDirectory(dir))
         return;
     directory_ = dir;
     fill();
@@ -120,13 +120,11 @@ void DirectoryListBox::fill() {
     for (int level = 0; level < chain.size(); ++level) {
         const QString& dir = chain[level];
         const QString text = level == 0 ? QDir::toNativeSeparators(dir) : QFileInfo(dir).fileName();
-        current = add(dir, text, level, openIcon_);
+        current = add(dir, paths::shown(text), level, openIcon_);
     }
     const QDir here(directory_);
-    const QStringList subdirectories = here.entryList(
-        QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString& name : subdirectories)
-        add(here.filePath(name), name, int(chain.size()), closedIcon_);
+    for (const QString& name : paths::entries(directory_, true))
+        add(here.filePath(name), paths::shown(name), int(chain.size()), closedIcon_);
     setCurrentItem(current);
 }
 

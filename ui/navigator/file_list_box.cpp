@@ -10,7 +10,8 @@
 
 namespace vantor::ui {
 
-FileListBox::FileListBox(QWidget* parent) : QListWidget(parent), directory_(QDir::currentPath()) {
+FileListBox::FileListBox(QWidget* parent)
+    : QListWidget(parent), directory_(paths::currentDirectory()) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (!reading_)
@@ -26,7 +27,7 @@ QString FileListBox::directory() const {
 
 void FileListBox::setDirectory(const QString& dir) {
     const QString resolved = paths::resolve(directory_, dir);
-    if (!QFileInfo(resolved).isDir())
+    if (!paths::isDirectory(resolved))
         return;
     directory_ = resolved;
     reread();
@@ -58,7 +59,7 @@ void FileListBox::setFileName(const QString& pathText) {
     QString file;
     if (!last.isEmpty() && !hasWildcard(last)) {
         const QString path = dir + u'/' + last;
-        if (QFileInfo(path).isFile())
+        if (paths::isFile(path))
             file = last;
         else
             dir = paths::resolve(dir, last);
@@ -70,7 +71,7 @@ void FileListBox::setFileName(const QString& pathText) {
     const quint64 readsBefore = reads_;
     if (directoryList_) {
         directoryList_->open(dir);  // re-reads this list when the directory changes
-    } else if (QFileInfo(dir).isDir()) {
+    } else if (paths::isDirectory(dir)) {
         directory_ = dir;
     }
     if (reads_ == readsBefore)
@@ -82,11 +83,9 @@ void FileListBox::setFileName(const QString& pathText) {
 void FileListBox::reread() {
     reading_ = true;
     clear();
-    const QStringList names =
-        QDir(directory_).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase | QDir::LocaleAware);
-    for (const QString& name : names) {
+    for (const QString& name : paths::entries(directory_, false)) {
         if (matchesAny(patterns_, name))
-            addItem(name);
+            addItem(paths::shown(name));
     }
     reading_ = false;
     ++reads_;

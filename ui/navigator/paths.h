@@ -2,9 +2,31 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
-// Path texts as the navigator keeps them: absolute, cleaned, "/" separated.
+#include <string>
+#include <string_view>
+
+// Path texts as the navigator keeps them: absolute, cleaned, "/" separated. On POSIX systems a
+// name is bytes, not always UTF-8: each byte that is no UTF-8 is kept in the text as the lone
+// surrogate U+DC80 + byte, so that the text gives the same bytes back for the file system
+// (toRaw), while what is shown has U+FFFD in its place (shown).
 namespace vantor::ui::paths {
+
+// A path's bytes as a text, and back.
+QString fromRaw(std::string_view bytes);
+std::string toRaw(const QString& text);
+// A text as it may be shown: each kept byte as U+FFFD.
+QString shown(const QString& text);
+
+// Through the path's own bytes.
+bool isDirectory(const QString& path);
+bool isFile(const QString& path);
+QString currentDirectory();
+// The names in `dir` of its subdirectories, hidden ones left out (directories = true), or of its
+// files; links count as what they point to. Sorted by name, letter case ignored, in the
+// locale's order.
+QStringList entries(const QString& dir, bool directories);
 
 #ifdef Q_OS_WIN
 inline constexpr Qt::CaseSensitivity kCase = Qt::CaseInsensitive;

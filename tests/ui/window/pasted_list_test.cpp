@@ -1,5 +1,6 @@
 // The list that "Traiter" puts on the clipboard is the lines as the engine made them, the very
 // rows that vantor-liste prints, unless the user has edited them.
+#include <QListWidget>
 #include <QPlainTextEdit>
 
 #include <cstdlib>
@@ -45,6 +46,7 @@ class PastedListTest : public QObject {
     void clipboardRowsAreTheListers();
     void anEditedListIsCopiedUntilTheNextFill();
     void ctrlShortcutLinesShowWhenItsWalkEnds();
+    void aFolderWhoseNameIsNotUtf8();
 
   private:
     std::unique_ptr<ProgramFolder> folder_;
@@ -126,6 +128,37 @@ void PastedListTest::ctrlShortcutLinesShowWhenItsWalkEnds() {
     const QString shown = control<QPlainTextEdit>(*w, "Memo1")->toPlainText();
     QCOMPARE(shown.split(u'\n').size(), 6);
     QCOMPARE(w->scanLines().size(), std::size_t{6});
+}
+
+// A disk written by another system: the navigator shows such a folder and enters it, start-up
+// opens it from the settings, and the walk and the settings get its own bytes.
+void PastedListTest::aFolderWhoseNameIsNotUtf8() {
+    const std::string latin1 = folder_->path("arbre/\xE9t\xE9");
+    folder_->root.file("arbre/\xE9t\xE9/film.mkv", 12'000'000);
+    {
+        auto w = openWindow(folder_->paths());
+        auto* list = control<QListWidget>(*w, "DirectoryListBox1");
+        const auto found = list->findItems(QString::fromUtf8("\uFFFDt\uFFFD"), Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        list->scrollToItem(found[0]);
+        const QPoint at = list->visualItemRect(found[0]).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double click's events
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(w->directoryShown(), latin1);
+        QCOMPARE(control<QListWidget>(*w, "FileListBox1")->count(), 1);
+    }
+    folder_->writeSettings("_rep_crt=" + latin1 + "\n");
+    auto w = openWindow(folder_->paths());
+    QCOMPARE(w->directoryShown(), latin1);
+    QCOMPARE(labelText(*w, "Label1"), QString::fromUtf8(folder_->path("arbre/\uFFFDt\uFFFD")));
+    BoxAnswerer boxes;
+    click(*w, "SpeedButton1");
+    QCOMPARE(clipboardBytes(), lister(*folder_, latin1).out);
+    QVERIFY(clipboardText().contains("\t=\"\uFFFDt\uFFFD\"\t=\"film\"\t"));
+    QVERIFY(boxes.boxes.at(0).text.endsWith(
+        "1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir."));
+    QVERIFY(folder_->settingsText().find("_rep_crt=" + latin1 + "\n") != std::string::npos);
 }
 
 QTEST_MAIN(PastedListTest)
