@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+
+#include "support/child_process.h"
 #endif
 
 #include "support/temp_dir.h"
@@ -113,12 +115,7 @@ std::string errText(const std::string& utf8) {
 
 #else
 
-std::string shellQuoted(const std::string& arg) {
-    std::string q = "'";
-    for (const char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using vantor::test::shellQuoted;
 
 Result run(const TempDir& scratch, const std::vector<std::string>& args) {
     const auto out = scratch.path() / "stdout";

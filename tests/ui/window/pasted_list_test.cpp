@@ -5,19 +5,13 @@
 
 #include <cstdlib>
 
+#include "support/child_process.h"
 #include "window_fixture.h"
 
 using namespace vantor;
 using namespace vantor::test;
 
 namespace {
-
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
 
 struct Listed {
     std::string out, err;
