@@ -193,9 +193,13 @@ TEST(ListerWrites, AFailedWriteIsToldAndABrokenPipeEndsBySigpipe) {
         EXPECT_EQ(o.err.substr(o.err.size() - c.err.size()), c.err);
     }
     // The same run that nothing disturbs.
-    const Outcome o = launch(scratch, args);
+    Outcome o = launch(scratch, args);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(lineCount(o.out), 50);
+    // The help is checked like the list.
+    o = launch(scratch, {"--help"}, cases[0].inChild);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, cases[0].err);
 }
 
 // Ctrl-C in the middle of a walk. The walk cannot end on its own: its progress line goes to a
