@@ -14,6 +14,8 @@ declare -A allowed=(
     [app]="platform engine settings ui cli app"
 )
 qt_layers=" ui app "
+# The tree's own folders, which an include in angle brackets may name too.
+project_folders="platform|engine|settings|ui|cli|app|tests|bench"
 
 status=0
 for layer in platform engine settings ui cli app; do
@@ -22,7 +24,8 @@ for layer in platform engine settings ui cli app; do
         rest=${hit#*:}
         line=${rest%%:*}
         text=${rest#*:}
-        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]]; then
+        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]] ||
+            [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<($project_folders)/ ]]; then
             target=${BASH_REMATCH[1]}
             case " ${allowed[$layer]} " in
                 *" $target "*) continue ;;
