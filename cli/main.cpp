@@ -14,7 +14,6 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "platform/descriptor_budget.h"
-#include "platform/error_text.h"
 #include "platform/locale.h"
 #include "platform/terminal.h"
 
@@ -66,10 +65,13 @@ int fail(const std::string& message) {
 
 // A failed write of the list: a reader that went away is no error to tell.
 int writeFailed(const vantor::cli::Output& out) {
+    if (out.status() == vantor::platform::WriteStatus::BrokenPipe) {
 #ifdef SIGPIPE
-    if (out.status() == vantor::platform::WriteStatus::BrokenPipe)
         endBy(SIGPIPE);
+#else
+        return 1;
 #endif
+    }
     vantor::platform::writeErr("vantor-liste : la liste n'a pas pu être écrite : " + out.reason() +
                                "\n");
     return 1;
