@@ -139,8 +139,8 @@ QStringList entries(const QString& dir, bool directories) {
         const std::string_view name = e->d_name;
         if (name == "." || name == "..")
             continue;
-        if (directories && name.front() == '.')
-            continue;
+        if (name.front() == '.')
+            continue;  // hidden
         struct stat st;
         if (stat((base + e->d_name).c_str(), &st) != 0)
             continue;

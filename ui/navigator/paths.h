@@ -23,8 +23,8 @@ QString shown(const QString& text);
 bool isDirectory(const QString& path);
 bool isFile(const QString& path);
 QString currentDirectory();
-// The names in `dir` of its subdirectories, hidden ones left out (directories = true), or of its
-// files; links count as what they point to. Sorted by name, letter case ignored, in the
+// The names in `dir` of its subdirectories (directories = true) or of its files, hidden ones left
+// out; links count as what they point to. Sorted by name, letter case ignored, in the
 // locale's order.
 QStringList entries(const QString& dir, bool directories);
 

@@ -41,6 +41,7 @@ class PastedListTest : public QObject {
     void anEditedListIsCopiedUntilTheNextFill();
     void ctrlShortcutLinesShowWhenItsWalkEnds();
     void aFolderWhoseNameIsNotUtf8();
+    void aProgramFolderWhoseNameIsNotUtf8();
 
   private:
     std::unique_ptr<ProgramFolder> folder_;
@@ -153,6 +154,15 @@ void PastedListTest::aFolderWhoseNameIsNotUtf8() {
     QVERIFY(boxes.boxes.at(0).text.endsWith(
         "1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir."));
     QVERIFY(folder_->settingsText().find("_rep_crt=" + latin1 + "\n") != std::string::npos);
+}
+
+// Without settings the navigator starts in the program's folder, whatever its name.
+void PastedListTest::aProgramFolderWhoseNameIsNotUtf8() {
+    const std::string prog = folder_->path("\xE9t\xE9 prog");
+    folder_->root.file("\xE9t\xE9 prog/film.mkv", 12'000'000);
+    auto w = openWindow(settingsPathsFor(prog + "/vantor"));
+    QCOMPARE(w->directoryShown(), prog);
+    QCOMPARE(control<QListWidget>(*w, "FileListBox1")->count(), 1);
 }
 
 QTEST_MAIN(PastedListTest)
