@@ -3,9 +3,13 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "support/child_process.h"
+#include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/paths.h"
 #include "window_fixture.h"
 
 using namespace vantor;
@@ -42,6 +46,7 @@ class PastedListTest : public QObject {
     void ctrlShortcutLinesShowWhenItsWalkEnds();
     void aFolderWhoseNameIsNotUtf8();
     void aProgramFolderWhoseNameIsNotUtf8();
+    void aCurrentFolderWhoseNameIsNotUtf8();
 
   private:
     std::unique_ptr<ProgramFolder> folder_;
@@ -163,6 +168,18 @@ void PastedListTest::aProgramFolderWhoseNameIsNotUtf8() {
     auto w = openWindow(settingsPathsFor(prog + "/vantor"));
     QCOMPARE(w->directoryShown(), prog);
     QCOMPARE(control<QListWidget>(*w, "FileListBox1")->count(), 1);
+}
+
+// The navigator starts in the process's current folder, whatever its name.
+void PastedListTest::aCurrentFolderWhoseNameIsNotUtf8() {
+    const std::string here = folder_->path("ici \xFF");
+    folder_->root.file("ici \xFF/film.mkv");
+    const QString before = QDir::currentPath();
+    QVERIFY(chdir(here.c_str()) == 0);
+    ui::DirectoryListBox list;
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(ui::paths::toRaw(list.directory()), here);
+    QCOMPARE(list.currentItem()->text(), QString::fromUtf8("ici \uFFFD"));
 }
 
 QTEST_MAIN(PastedListTest)
