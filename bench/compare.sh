@@ -5,7 +5,7 @@
 #
 #   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [SECTION...] [TREE...]
 #
-# SECTION is walk, memory, window or startup (all four when none is named); TREE is main, wide
+# SECTION is walk, memory, window, startup or share (all five when none is named); TREE is main, wide
 # or chain (all three when none is named). Each round is one hyperfine run of every command side
 # by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
 # taken within each round, so that the two times it divides were measured seconds apart, and the
@@ -33,12 +33,12 @@ sections=()
 names=()
 for arg in "$@"; do
     case $arg in
-        walk | memory | window | startup) sections+=("$arg") ;;
+        walk | memory | window | startup | share) sections+=("$arg") ;;
         main | wide | chain) names+=("$arg") ;;
         *) echo "compare.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done
-[ ${#sections[@]} -gt 0 ] || sections=(walk memory window startup)
+[ ${#sections[@]} -gt 0 ] || sections=(walk memory window startup share)
 [ ${#names[@]} -gt 0 ] || names=(main wide chain)
 
 liste=$build/cli/vantor-liste
@@ -56,8 +56,14 @@ python3 "$root/bench/gen_tree.py" "$trees" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-compare.XXXXXX")
 xvfb_pid=
+share_pid=
 cleanup() {
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "$share_pid" ]; then
+        kill "$share_pid" 2>/dev/null || true
+        wait "$share_pid" 2>/dev/null || true
+        fusermount3 -u "$work/share" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -243,6 +249,48 @@ startup() {
     echo "|---|---:|---:|"
     rounds_row "start-up" "$mw" "$ws"
     echo
+}
+
+# The share tree through share_fs: listings take 5 ms and look-ups 1 ms, served on several
+# threads as a NAS serves them. find and bfs read one directory at a time: a few rounds do.
+share() {
+    local share_fs=$build/bench/share_fs mnt=$work/share local_list share_list
+    if [ ! -x "$share_fs" ] || [ ! -c /dev/fuse ]; then
+        echo "compare.sh: no $share_fs or no /dev/fuse: share section left out" >&2
+        return
+    fi
+    mkdir -p "$mnt"
+    "$share_fs" "$trees/share" "$mnt" -f --dir-ms=5 --stat-ms=1 2>/dev/null &
+    share_pid=$!
+    for _ in $(seq 100); do
+        mountpoint -q "$mnt" && break
+        sleep 0.05
+    done
+    mountpoint -q "$mnt" || { echo "compare.sh: share_fs did not mount" >&2; return; }
+    # The same list through the share as on the tree itself: the columns after the path.
+    local_list=$($liste --masques '*.mkv' --max-lignes 100000000 "$trees/share" 2>/dev/null |
+        cut -f4-7 | md5sum)
+    share_list=$($liste --masques '*.mkv' --max-lignes 100000000 "$mnt" 2>/dev/null |
+        cut -f4-7 | md5sum)
+    if [ "$local_list" != "$share_list" ]; then
+        echo "compare.sh: vantor-liste lists the share otherwise than the tree" >&2
+        exit 1
+    fi
+    echo "## Share (share_fs: listings 5 ms, look-ups 1 ms), median of $rounds paired rounds"
+    echo
+    echo "| tree | matches | fd | vantor-liste | fd -j1 | bfs | find |"
+    echo "|---|---:|---:|---:|---:|---:|---:|"
+    rounds_row "share | $($liste --masques '*.mkv' --max-lignes 100000000 "$mnt" 2>/dev/null | wc -l)" \
+        "$(command_for fd "$mnt")" "$(command_for vantor-liste "$mnt")" \
+        "$(command_for "fd -j1" "$mnt")" "$(command_for bfs "$mnt")" "$(command_for find "$mnt")"
+    echo
+    echo "Times are medians; in brackets, the median of the per-round ratios to fd. The lister's"
+    echo "list through the share is the same as on the tree itself."
+    echo
+    kill "$share_pid"
+    wait "$share_pid" 2>/dev/null || true
+    fusermount3 -u "$mnt" 2>/dev/null || true
+    share_pid=
 }
 
 machine

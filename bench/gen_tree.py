@@ -7,6 +7,7 @@ OUT/main   ~300,000 entries: 20,000 directories nested up to eight levels, ~0.3%
            in .mkv (mixed case), a few sparse files over 4 GiB
 OUT/wide   one directory of 200,000 files
 OUT/chain  2,000 directories nested in one line, one file in each
+OUT/share  ~9,000 entries: 700 directories up to six levels deep, for the share benchmark
 
 Every .mkv file is sparse and larger than 10 Mo, so that vantor-liste's default size limit
 leaves none out and every tool lists the same files. Other files are empty: only the sizes of
@@ -89,7 +90,15 @@ def make_files(dir_fd, rng, count, start, big_left):
 
 
 def build_main(path, rng):
-    n_dirs, n_files, max_depth = 20_000, 280_000, 8
+    return build_random_tree(path, rng, 20_000, 280_000, 8, 6)
+
+
+def build_share(path, rng):
+    # A video library on a NAS: what the share benchmark walks through share_fs.
+    return build_random_tree(path, rng, 700, 8_300, 6, 1)
+
+
+def build_random_tree(path, rng, n_dirs, n_files, max_depth, big_wanted):
     # A random recursive tree: each new directory hangs under a random existing one that still
     # has room below it. Parents are drawn among the last directories more often, so that some
     # branches are bushy and others thin, as on a real disk.
@@ -117,7 +126,6 @@ def build_main(path, rng):
     fds = {}
     mkv = big = 0
     start = 0
-    big_wanted = 6
     # Depth first, so that only one branch of descriptors is open at a time.
     stack = [(0, True)]
     while stack:
@@ -191,13 +199,14 @@ def remove_tree(path):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("out", help="directory that receives main/, wide/ and chain/")
+    ap.add_argument("out", help="directory that receives main/, wide/, chain/ and share/")
     ap.add_argument("--seed", type=int, default=20240607)
     ap.add_argument("--force", action="store_true", help="rebuild even when the stamp matches")
     args = ap.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
-    builders = [("main", build_main), ("wide", build_wide), ("chain", build_chain)]
+    builders = [("main", build_main), ("wide", build_wide), ("chain", build_chain),
+                ("share", build_share)]
     for i, (name, build) in enumerate(builders):
         path = os.path.join(args.out, name)
         stamp_path = os.path.join(args.out, f".{name}.stamp")

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "cli/console_window.h"
+#include "cli/output.h"
 #include "engine/engine.h"
 #include "platform/locale.h"
 #include "settings/settings.h"
@@ -123,6 +124,9 @@ class BenchConsole : public vantor::cli::ConsoleWindow {
         return ConsoleWindow::scanLines();
     }
     void showMessage(const std::string&) override {}
+    // Counted, not printed: the lister streams its list to its output.
+    void appendSheetLine(const std::string&) override { ++sheetCount; }
+    std::size_t sheetCount = 0;
 };
 
 struct Knobs {
@@ -193,7 +197,8 @@ struct ConsoleRun {
 };
 
 ConsoleRun runConsole(const std::string& dir) {
-    BenchConsole window(vantor::ScanOptions{}, false);
+    vantor::cli::Output out(false);
+    BenchConsole window(vantor::ScanOptions{}, out, false, false);
     vantor::EngineConfig config;
     config.decimalSeparator = vantor::platform::decimalSeparator();
     vantor::Engine engine(window, config);
@@ -201,7 +206,7 @@ ConsoleRun runConsole(const std::string& dir) {
     window.setMaskList("*.mkv");
     window.setDirectory(dir);
     engine.SpeedButton1Click();
-    return ConsoleRun{window.clock.walkMs(), window.sheetLines().size()};
+    return ConsoleRun{window.clock.walkMs(), window.sheetCount};
 }
 
 double median(std::vector<double> v) {

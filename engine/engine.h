@@ -35,8 +35,9 @@ struct EngineConfig {
     std::optional<Tableur> tableur = std::nullopt;
     bool cellulesSimples = false;
     // Threads that read directories ahead of the walk; 0 reads them one at a time, on the
-    // walk's own thread.
-    unsigned readAheadThreads = 8;
+    // walk's own thread. A share answers each listing after a round trip, so more readers than
+    // cores pay there; on a local disk as many do no harm.
+    unsigned readAheadThreads = 24;
     // Runs on a reading thread before each directory is read ahead: tests make one hang.
     std::function<void(const std::string& path)> beforeRead = nullptr;
 };

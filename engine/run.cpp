@@ -67,7 +67,9 @@ void Engine::SpeedButton1Click() {
     }
 
     std::vector<std::string> lines = w.scanLines();
-    trie_memo(lines, platform::Collator(config_.collationLocale));
+    // A list of one line is sorted already: the collation, costly to load, is then never needed.
+    if (lines.size() > 1)
+        trie_memo(lines, platform::Collator(config_.collationLocale));
     w.setScanLines(lines);
     affiche_total();
 

@@ -71,8 +71,9 @@ struct ReadAheadPool::Node {
 struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Shared> {
     ReadAheadOptions options;
     std::mutex mutex;
-    std::condition_variable work;   // readers wait here
-    std::condition_variable ready;  // walks wait here
+    std::condition_variable work;             // readers wait here
+    std::condition_variable ready;            // walks wait here
+    std::atomic<std::uint64_t> published{0};  // bumped at each change a walk may wait for
     struct Later {
         bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
             if (a->session->id != b->session->id)
@@ -102,10 +103,14 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     std::size_t workers = 0;    // reader threads alive
     std::size_t abandoned = 0;  // of them, in a read that was given up
     std::size_t busy = 0;       // in a read
+    std::size_t idle = 0;       // waiting for work
     bool ending = false;
     std::condition_variable ended;
 
-    void push(std::shared_ptr<Node> n) {
+    // `wake`: a reader is woken for it. A reader queueing subdirectories does not wake one for
+    // the first of them, which it takes itself once done: a chain of directories is then read
+    // by one reader with no hand-over between threads.
+    void push(std::shared_ptr<Node> n, bool wake = true) {
         n->order = nextOrder++;
         if (blocked.count(n->path) != 0) {
             n->state = Node::State::Behind;
@@ -117,7 +122,13 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             n->parentHandle.reset();
         queue.push_back(std::move(n));
         std::push_heap(queue.begin(), queue.end(), Later{});
-        work.notify_one();
+        if (wake) {
+            // Readers start as work comes: a walk of a small tree starts few of them.
+            if (idle == 0 && workers - abandoned < options.threads)
+                startWorker();
+            else
+                work.notify_one();
+        }
     }
 
     // Drops `n` and everything read ahead below it.
@@ -180,7 +191,9 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
     for (;;) {
+        ++s.idle;
         s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
+        --s.idle;
         if (s.ending || surplus())
             break;
         std::shared_ptr<Node> n = s.pop();
@@ -227,6 +240,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
     n->opened = opened;
     n->openError = stream.openError();
     n->parentUnsearchable = stream.parentUnsearchable();
+    published.fetch_add(1, std::memory_order_release);
     ready.notify_all();
     std::shared_ptr<DirectoryHandle> handle = opened ? stream.handle() : nullptr;
     for (bool more = opened; more && !n->cancelled && !ending;) {
@@ -268,8 +282,10 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
         if (!n->taken)
             buffered += count;
         n->batches.push_back(std::move(b));
-        for (auto& c : children)
-            push(std::move(c));
+        // One reader woken for each subdirectory but the first, which this one takes.
+        for (std::size_t k = 0; k < children.size(); ++k)
+            push(std::move(children[k]), k > 0);
+        published.fetch_add(1, std::memory_order_release);
         ready.notify_all();
     }
     if (n->failure == 0)
@@ -287,6 +303,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
                     push(std::move(b));
         }
     }
+    published.fetch_add(1, std::memory_order_release);
     ready.notify_all();
     // Closed without the lock: a share may take its time.
     lock.unlock();
@@ -300,9 +317,7 @@ ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_share
     if (shared_->options.threads == 0)
         shared_->options.threads = 1;
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    for (unsigned i = 0; i < shared_->options.threads; ++i)
-        if (!shared_->startWorker())
-            break;
+    shared_->startWorker();
 }
 
 bool ReadAheadPool::running() const {
@@ -332,6 +347,7 @@ struct ReadAheadSearch::Level {
     std::size_t inBatch = 0;  // the same within the first batch kept
     std::size_t childAt = 0;  // the first batch's next child read ahead
     bool started = false;
+    Batch* batch = nullptr;  // the first batch kept, as last seen under the lock
     const StreamEntry* cur = nullptr;
     std::string_view curName;
     int failure = 0;  // found on the walk's side: sizes out of reach, children refused
@@ -348,8 +364,12 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
                std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready) {
     if (ready())
         return true;
-    n.wanted = true;
-    s.work.notify_all();
+    if (!n.wanted) {
+        n.wanted = true;
+        // Readers held back by the budget may take it now; one is enough.
+        if (n.state == ReadAheadPool::Node::State::Queued)
+            s.work.notify_one();
+    }
     for (;;) {
         if (s.ready.wait_for(lock, kWaitSlice, ready))
             return true;
@@ -378,10 +398,18 @@ ReadAheadSearch::~ReadAheadSearch() {
         close();
 }
 
-bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n) {
+bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     using State = ReadAheadPool::Node::State;
     std::unique_lock<std::mutex> lock(shared_->mutex);
     ReadAheadPool::Node& node = *n;
+    // A subdirectory not read yet is entered at once: its first next() waits for it, and tells
+    // then, as the level's failure, why it could not be read. One wait instead of two.
+    if (!wait && !node.opened && node.state != State::Ended && !node.cancelled) {
+        Level l;
+        l.node = std::move(n);
+        levels_.push_back(std::move(l));
+        return true;
+    }
     const bool waited = waitUntil(*shared_, *hints_, lock, node, [&] {
         return node.opened || node.state == State::Ended || node.cancelled;
     });
@@ -420,7 +448,7 @@ bool ReadAheadSearch::open(const std::string& dir) {
         }
         shared_->push(n);
     }
-    return start(std::move(n));
+    return start(std::move(n), true);
 }
 
 bool ReadAheadSearch::openChild() {
@@ -453,7 +481,7 @@ bool ReadAheadSearch::openChild() {
             shared_->push(c);
         }
     }
-    return start(std::move(c));
+    return start(std::move(c), false);
 }
 
 void ReadAheadSearch::close() {
@@ -480,12 +508,30 @@ bool ReadAheadSearch::next() {
     gaveUp_ = false;
     Level& l = levels_.back();
     ReadAheadPool::Node& n = *l.node;
+    // Within a batch, nothing the readers touch: a published batch never changes, and its place
+    // in the deque holds while they append.
+    if (l.batch != nullptr && l.curChild == nullptr && l.started &&
+        l.inBatch + 1 < l.batch->data.entries.size()) {
+        ++l.inBatch;
+        ++l.index;
+        l.curOpened = false;
+        l.cur = &l.batch->data.entries[l.inBatch];
+        l.curName = l.batch->data.name(*l.cur);
+        if (l.childAt < l.batch->children.size() &&
+            l.batch->children[l.childAt].first == l.inBatch) {
+            std::lock_guard<std::mutex> lock(shared_->mutex);
+            l.curChild = l.batch->children[l.childAt].second;
+            ++l.childAt;
+        }
+        return true;
+    }
     std::unique_lock<std::mutex> lock(shared_->mutex);
     if (l.curChild != nullptr && !l.curOpened)
         shared_->cancel(l.curChild);
     l.curChild.reset();
     l.curOpened = false;
     l.cur = nullptr;
+    l.batch = nullptr;
     if (l.started) {
         ++l.inBatch;
         ++l.index;
@@ -505,9 +551,18 @@ bool ReadAheadSearch::next() {
         shared_->abandon(l.node);
         return false;
     }
-    if (n.batches.empty())
+    if (n.batches.empty()) {
+        if (!n.opened && !n.cancelled && l.index == 0) {
+            if (l.failure == 0)
+                l.failure = n.openError;
+            if (n.parentUnsearchable && levels_.size() >= 2 &&
+                levels_[levels_.size() - 2].failure == 0)
+                levels_[levels_.size() - 2].failure = EACCES;
+        }
         return false;
+    }
     Batch& b = n.batches.front();
+    l.batch = &b;
     l.cur = &b.data.entries[l.inBatch];
     l.curName = b.data.name(*l.cur);
     if (l.childAt < b.children.size() && b.children[l.childAt].first == l.inBatch) {

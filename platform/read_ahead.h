@@ -93,7 +93,7 @@ class ReadAheadSearch {
     struct Level;
 
   private:
-    bool start(std::shared_ptr<ReadAheadPool::Node> node);
+    bool start(std::shared_ptr<ReadAheadPool::Node> node, bool wait);
     std::shared_ptr<ReadAheadPool::Shared> shared_;
     std::shared_ptr<const ReadAheadHints> hints_;
     std::uint64_t session_;
