@@ -121,8 +121,7 @@ std::vector<Option> makeTable() {
         {.name = "--cellules-simples",
          .help = "cellules en texte simple, sans formule =\"...\",\n"
                  "pour les scripts ; la colonne du lien ne change pas",
-         .set = [](Request& r,
-                   const std::string&) { return r.config.cellulesSimples = true, true; }},
+         .set = [](Request& r, const std::string&) { return r.config.plainCells = true, true; }},
         {.name = "--tableur",
          .value = "excel|libreoffice|anglais",
          .help = "le tableur de la formule du lien : LIEN_HYPERTEXTE,\n"
@@ -131,12 +130,12 @@ std::vector<Option> makeTable() {
          .expected = "excel, libreoffice ou anglais",
          .set =
              [](Request& r, const std::string& v) {
-                 for (const auto& [word, tableur] :
-                      {std::pair{"excel", Tableur::ExcelFrancais},
-                       std::pair{"libreoffice", Tableur::LibreOfficeFrancais},
-                       std::pair{"anglais", Tableur::Anglais}}) {
+                 for (const auto& [word, spreadsheet] :
+                      {std::pair{"excel", Spreadsheet::FrenchExcel},
+                       std::pair{"libreoffice", Spreadsheet::FrenchLibreOffice},
+                       std::pair{"anglais", Spreadsheet::English}}) {
                      if (v == word) {
-                         r.config.tableur = tableur;
+                         r.config.spreadsheet = spreadsheet;
                          return true;
                      }
                  }

@@ -51,7 +51,7 @@ void Engine::reportUnread(const std::string& dir, const std::string& reason) {
     window_.directoryNotRead(dir, reason);
 }
 
-bool Engine::passeLaLimite(std::uint64_t sizeBytes) const {
+bool Engine::passesSizeLimit(std::uint64_t sizeBytes) const {
     const ScanOptions& opts = window_.options();
     if (!opts.sizeLimitOn)
         return true;

@@ -32,8 +32,8 @@ struct EngineConfig {
     // the system's limit.
     std::size_t descriptorBudget = 64;
     // The spreadsheet the formula is written for (empty: the system's), and plain cells.
-    std::optional<Tableur> tableur = std::nullopt;
-    bool cellulesSimples = false;
+    std::optional<Spreadsheet> spreadsheet = std::nullopt;
+    bool plainCells = false;
     // Threads that read directories ahead of the walk; 0 reads them one at a time, on the
     // walk's own thread. A share answers each listing after a round trip, so more readers than
     // cores pay there; on a local disk as many do no harm.
@@ -83,7 +83,7 @@ class Engine {
     const std::string& firstUnread() const { return firstUnread_; }
 
     // Whether the size limit lets an entry of `sizeBytes` through; false when Edit1 is unreadable.
-    bool passeLaLimite(std::uint64_t sizeBytes) const;
+    bool passesSizeLimit(std::uint64_t sizeBytes) const;
 
   private:
     EngineWindow& window_;

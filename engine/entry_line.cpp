@@ -12,7 +12,7 @@ bool continuation(unsigned char c) {
 
 }  // namespace
 
-std::size_t longueur_utf8(std::string_view text, std::size_t i) {
+std::size_t utf8Length(std::string_view text, std::size_t i) {
     const auto at = [&](std::size_t k) {
         return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
     };
@@ -45,7 +45,7 @@ bool breaksLines(std::string_view ch) {
 
 }  // namespace
 
-bool ajoute_colonne(std::string& line, std::string_view text) {
+bool appendColumn(std::string& line, std::string_view text) {
     bool valid = true;
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
@@ -53,7 +53,7 @@ bool ajoute_colonne(std::string& line, std::string_view text) {
             line += text[i++];
             continue;
         }
-        const std::size_t n = longueur_utf8(text, i);
+        const std::size_t n = utf8Length(text, i);
         if (n == 0) {
             line += "\xEF\xBF\xBD";
             valid = false;
@@ -145,7 +145,7 @@ std::string ligne_scan(std::uint8_t level, std::int32_t number, bool isDirectory
     std::string line = prefixe_ligne(level, number, isDirectory);
     line.reserve(line.size() + dir.size() + name.size() + 24);
     for (std::string_view col : {c.lecteur, c.chemin, c.dernier_rep, c.nom, c.extension}) {
-        valid = ajoute_colonne(line, col) && valid;
+        valid = appendColumn(line, col) && valid;
         line += '\t';
     }
     if (nonUtf8 != nullptr)

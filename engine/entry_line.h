@@ -36,17 +36,17 @@ Colonnes colonnes(std::string_view dir, std::string_view name, PathStyle style);
 
 // The length in bytes of the well-formed UTF-8 character at text[i] (no overlong form, no
 // surrogate, nothing past U+10FFFF), or 0 when the bytes there are not one.
-std::size_t longueur_utf8(std::string_view text, std::size_t i);
+std::size_t utf8Length(std::string_view text, std::size_t i);
 
 // Appends a column's text to `line` as one line of valid UTF-8: a character that breaks lines or
 // cells (C0 controls, DEL, U+0085, U+2028, U+2029) becomes "?", and each byte that is not part
 // of a UTF-8 character becomes U+FFFD. Returns false when there was such a byte.
-bool ajoute_colonne(std::string& line, std::string_view text);
+bool appendColumn(std::string& line, std::string_view text);
 
 // "1-001\t|", "2-012_rep\t|".
 std::string prefixe_ligne(std::uint8_t level, std::int32_t number, bool isDirectory);
 
-// The whole scan-list line: prefix, five columns (through ajoute_colonne, so that the line keeps
+// The whole scan-list line: prefix, five columns (through appendColumn, so that the line keeps
 // its six columns and the clipboard its rows) and the size text, tab-separated; `nonUtf8`, when
 // given, says whether the path held a byte that is not UTF-8.
 std::string ligne_scan(std::uint8_t level, std::int32_t number, bool isDirectory,

@@ -23,7 +23,7 @@ std::string_view extension_de(std::string_view name) {
     return dot == std::string_view::npos ? std::string_view{} : name.substr(dot);
 }
 
-bool masque_convient(std::string_view name, std::string_view mask) {
+bool matchesMask(std::string_view name, std::string_view mask) {
     // The mask is compared exactly: a lower-case mask matches nothing.
     return mask == ".*" || upperEquals(extension_de(name), mask);
 }
@@ -36,7 +36,7 @@ bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view m
         return false;
     if (isDirectory && (name == "." || name == ".."))
         return false;
-    if (!masque_convient(name, mask))
+    if (!matchesMask(name, mask))
         return false;
     const std::string_view ext = extension_de(name);
     if (options.acceptedNamesOn)

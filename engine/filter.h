@@ -11,7 +11,7 @@ std::string_view extension_de(std::string_view name);
 
 // Whether `mask` lets the entry `name` through, whatever the other options: only such an entry
 // can ever be accepted. Reads nothing else, so any thread may ask.
-bool masque_convient(std::string_view name, std::string_view mask);
+bool matchesMask(std::string_view name, std::string_view mask);
 
 // Whether the walk wants the entry `name` for `mask` (".MKV", or ".*" for every extension) with
 // the options as they stand. Allocates nothing: it runs for every entry of every walk.

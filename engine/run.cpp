@@ -73,10 +73,10 @@ void Engine::SpeedButton1Click() {
     w.setScanLines(lines);
     affiche_total();
 
-    FormatTableur format;
+    SheetFormat format;
     format.style = config_.style;
-    format.tableur = config_.tableur;
-    format.cellulesSimples = config_.cellulesSimples;
+    format.spreadsheet = config_.spreadsheet;
+    format.plainCells = config_.plainCells;
     std::int32_t nonUtf8 = 0;
     w.clearSheetLines();
     w.setSheetVisible(false);

@@ -5,15 +5,15 @@
 namespace vantor {
 
 std::string formule_lien(std::int64_t n, PathStyle style) {
-    return formule_lien(n, style, tableur_du_systeme(style));
+    return formule_lien(n, style, systemSpreadsheet(style));
 }
 
-std::string formule_lien(std::int64_t n, PathStyle style, Tableur tableur) {
+std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet) {
     const std::string row = std::to_string(n);
     const bool windows = style == PathStyle::Windows;
-    std::string f = tableur == Tableur::ExcelFrancais         ? "=LIEN_HYPERTEXTE(B"
-                    : tableur == Tableur::LibreOfficeFrancais ? "=LIEN.HYPERTEXTE(B"
-                                                              : "=HYPERLINK(B";
+    std::string f = spreadsheet == Spreadsheet::FrenchExcel         ? "=LIEN_HYPERTEXTE(B"
+                    : spreadsheet == Spreadsheet::FrenchLibreOffice ? "=LIEN.HYPERTEXTE(B"
+                                                                    : "=HYPERLINK(B";
     f += row;
     f += "&C";
     f += row;
@@ -57,12 +57,12 @@ std::string cellule_texte(std::string_view text) {
 }
 
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style) {
-    FormatTableur format;
+    SheetFormat format;
     format.style = style;
     return ligne_tableur(n, scanLine, format);
 }
 
-std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const FormatTableur& format) {
+std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const SheetFormat& format) {
     std::size_t bar = scanLine.find('|');
     const std::string_view whole =
         bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
@@ -72,7 +72,7 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Forma
     for (std::size_t start = 0;;) {
         const std::size_t tab = columns.find('\t', start);
         const std::string_view cell = columns.substr(start, tab - start);
-        if (format.cellulesSimples)
+        if (format.plainCells)
             line += cell;
         else
             line += cellule_texte(cell);
@@ -86,7 +86,7 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Forma
     line.append(static_cast<std::size_t>(tabs(whole) - tabs(columns)), '\t');
     line += '\t';
     line +=
-        formule_lien(n, format.style, format.tableur.value_or(tableur_du_systeme(format.style)));
+        formule_lien(n, format.style, format.spreadsheet.value_or(systemSpreadsheet(format.style)));
     return line;
 }
 

@@ -12,23 +12,23 @@ namespace vantor {
 
 // The spreadsheet whose hyperlink function the formula calls: French Excel spells it
 // LIEN_HYPERTEXTE, French LibreOffice Calc LIEN.HYPERTEXTE, both in English HYPERLINK.
-enum class Tableur { ExcelFrancais, LibreOfficeFrancais, Anglais };
+enum class Spreadsheet { FrenchExcel, FrenchLibreOffice, English };
 
 // The spreadsheet of the system: French Excel on Windows, LibreOffice Calc elsewhere.
-constexpr Tableur tableur_du_systeme(PathStyle style) {
-    return style == PathStyle::Windows ? Tableur::ExcelFrancais : Tableur::LibreOfficeFrancais;
+constexpr Spreadsheet systemSpreadsheet(PathStyle style) {
+    return style == PathStyle::Windows ? Spreadsheet::FrenchExcel : Spreadsheet::FrenchLibreOffice;
 }
 
 // How the spreadsheet list is written.
-struct FormatTableur {
-    PathStyle style = kNativePathStyle;  // the path separator in the formula
-    std::optional<Tableur> tableur;      // empty: the system's
-    bool cellulesSimples = false;        // the columns as plain text, for scripts
+struct SheetFormat {
+    PathStyle style = kNativePathStyle;      // the path separator in the formula
+    std::optional<Spreadsheet> spreadsheet;  // empty: the system's
+    bool plainCells = false;                 // the columns as plain text, for scripts
 };
 
 // The hyperlink formula of spreadsheet row n, rebuilding the entry's path from cells B to F.
 std::string formule_lien(std::int64_t n, PathStyle style);
-std::string formule_lien(std::int64_t n, PathStyle style, Tableur tableur);
+std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet);
 
 // A non-empty cell text as the constant formula ="..." of that text, inner double quotes
 // doubled; the empty text unchanged.
@@ -38,7 +38,7 @@ std::string cellule_texte(std::string_view text);
 // the line's first "|", at most 255 characters, each column through cellule_texte unless plain
 // cells are asked for; a column that the cut drops stays as an empty cell) and the formula,
 // tab-separated.
-std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const FormatTableur& format);
+std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const SheetFormat& format);
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style);
 
 // What goes on the clipboard: every line followed by CR LF, the last one included.

@@ -49,7 +49,7 @@ class EngineVisitor : public platform::WalkVisitor {
                 if (!past_.back())
                     engine_.ajoute_entree(std::string(e.dir()), e.name(), isDir, *size, level);
                 else
-                    capReached_ = engine_.passeLaLimite(*size);
+                    capReached_ = engine_.passesSizeLimit(*size);
             }
         }
         return window_.options().subdirIndex > 0 ? platform::WalkAction::Continue
@@ -62,7 +62,7 @@ class EngineVisitor : public platform::WalkVisitor {
 
     // The mask is fixed for the walk: what it lets through is all that may be listed.
     std::function<bool(std::string_view)> sizesWanted() const override {
-        return [mask = mask_](std::string_view name) { return masque_convient(name, mask); };
+        return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
     }
     bool descends() const override { return window_.options().subdirIndex > 0; }
 

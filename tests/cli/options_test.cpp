@@ -18,8 +18,8 @@ TEST(ListerOptions, DefaultsAreTheWindowsStartUpValues) {
     EXPECT_EQ(o.scan.kindIndex, 0);
     EXPECT_EQ(o.scan.subdirIndex, 1);
     EXPECT_EQ(o.config.maxLines, 1050);
-    EXPECT_FALSE(o.config.tableur);  // the system's
-    EXPECT_FALSE(o.config.cellulesSimples);
+    EXPECT_FALSE(o.config.spreadsheet);  // the system's
+    EXPECT_FALSE(o.config.plainCells);
     EXPECT_EQ(o.directories, std::vector<std::string>{"/films"});
 }
 
@@ -39,12 +39,13 @@ TEST(ListerOptions, EveryOption) {
     EXPECT_EQ(o.scan.kindIndex, 1);
     EXPECT_EQ(o.scan.subdirIndex, 0);
     EXPECT_EQ(o.config.maxLines, 20);
-    EXPECT_TRUE(o.config.cellulesSimples);
-    EXPECT_EQ(o.config.tableur, Tableur::Anglais);
+    EXPECT_TRUE(o.config.plainCells);
+    EXPECT_EQ(o.config.spreadsheet, Spreadsheet::English);
     EXPECT_EQ(o.directories, (std::vector<std::string>{"a", "--b"}));
-    EXPECT_EQ(parse({"--tableur=excel", "a"}).request->config.tableur, Tableur::ExcelFrancais);
-    EXPECT_EQ(parse({"--tableur=libreoffice", "a"}).request->config.tableur,
-              Tableur::LibreOfficeFrancais);
+    EXPECT_EQ(parse({"--tableur=excel", "a"}).request->config.spreadsheet,
+              Spreadsheet::FrenchExcel);
+    EXPECT_EQ(parse({"--tableur=libreoffice", "a"}).request->config.spreadsheet,
+              Spreadsheet::FrenchLibreOffice);
 }
 
 TEST(ListerOptions, BadOptionsSayWhatIsWrong) {

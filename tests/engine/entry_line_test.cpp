@@ -102,7 +102,7 @@ TEST(AjouteColonne, BreaksBecomeQuestionMarksAndBadBytesReplacementCharacters) {
     };
     for (const auto& c : cases) {
         std::string out = "x";
-        EXPECT_EQ(ajoute_colonne(out, c.text), c.valid) << c.text;
+        EXPECT_EQ(appendColumn(out, c.text), c.valid) << c.text;
         EXPECT_EQ(out, "x" + c.column) << c.text;
     }
 }

@@ -35,7 +35,7 @@ std::string asListed(const std::string& s) {
     std::string out;
     for (std::size_t at = 0, slash; at <= s.size(); at = slash + 1) {
         slash = std::min(s.find('/', at), s.size());
-        ajoute_colonne(out, s.substr(at, slash - at));
+        appendColumn(out, s.substr(at, slash - at));
         if (slash < s.size())
             out += '/';
     }

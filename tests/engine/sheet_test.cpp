@@ -15,21 +15,22 @@ TEST(Formula, RebuildsThePathOfItsOwnRow) {
 TEST(Formula, TheSpreadsheetChangesTheFunctionNeverTheSeparator) {
     struct {
         PathStyle style;
-        Tableur tableur;
+        Spreadsheet spreadsheet;
         const char* formula;
     } cases[] = {
-        {PathStyle::Posix, Tableur::ExcelFrancais, "=LIEN_HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)"},
-        {PathStyle::Posix, Tableur::LibreOfficeFrancais, "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)"},
-        {PathStyle::Posix, Tableur::Anglais, "=HYPERLINK(B2&C2&D2&\"/\"&E2&F2)"},
-        {PathStyle::Windows, Tableur::LibreOfficeFrancais,
+        {PathStyle::Posix, Spreadsheet::FrenchExcel, "=LIEN_HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)"},
+        {PathStyle::Posix, Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)"},
+        {PathStyle::Posix, Spreadsheet::English, "=HYPERLINK(B2&C2&D2&\"/\"&E2&F2)"},
+        {PathStyle::Windows, Spreadsheet::FrenchLibreOffice,
          "=LIEN.HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
-        {PathStyle::Windows, Tableur::Anglais, "=HYPERLINK(B2&C2&D2&\"\\\"&E2&F2)"},
+        {PathStyle::Windows, Spreadsheet::English, "=HYPERLINK(B2&C2&D2&\"\\\"&E2&F2)"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(formule_lien(2, c.style, c.tableur), c.formula);
-        FormatTableur f;
+        EXPECT_EQ(formule_lien(2, c.style, c.spreadsheet), c.formula);
+        SheetFormat f;
         f.style = c.style;
-        f.tableur = c.tableur;
+        f.spreadsheet = c.spreadsheet;
         EXPECT_EQ(ligne_tableur(2, "1-001\t|a", f), std::string("2\t=\"a\"\t") + c.formula);
     }
 }
@@ -59,9 +60,9 @@ TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
 }
 
 TEST(SheetLine, PlainCellsKeepTheTextAndTheFormula) {
-    FormatTableur plain;
+    SheetFormat plain;
     plain.style = PathStyle::Posix;
-    plain.cellulesSimples = true;
+    plain.plainCells = true;
     EXPECT_EQ(ligne_tableur(4, "1-001\t|/\tfilms/\t2024\t\"=1\"\t.mkv\t1 Ko", plain),
               "4\t/\tfilms/\t2024\t\"=1\"\t.mkv\t1 Ko\t=LIEN.HYPERTEXTE(B4&C4&D4&\"/\"&E4&F4)");
 }

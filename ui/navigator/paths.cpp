@@ -65,7 +65,7 @@ QString fromRaw(std::string_view bytes) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = longueur_utf8(bytes, i);
+        const std::size_t n = utf8Length(bytes, i);
         if (n == 0) {
             text += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i])));
             ++i;
