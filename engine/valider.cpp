@@ -14,9 +14,9 @@ std::string valide_masques(const std::string& typed) {
         if (field.empty())
             continue;
         if (field.front() == '.')
-            field.insert(0, "*");
+            field = "*" + field;
         if (field.front() != '*')
-            field.insert(0, "*.");
+            field = "*." + field;
         if (!result.empty())
             result += ';';
         result += field;
