@@ -14,6 +14,7 @@
 // descriptor left to the walk, every level is parked and levels are opened by their full path.
 #include "platform/dir_search.h"
 #include "platform/error_text.h"
+#include "platform/posix/dir_records.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,17 +34,11 @@ namespace vantor::platform {
 
 namespace {
 
-// A directory record as getdents64 lays it out: a fixed head, then the name and its NUL, the
-// whole padded to `reclen`. Other systems get their records packed the same way from readdir.
-struct RecordHead {
-    std::uint64_t ino;
-    std::int64_t off;
-    unsigned short reclen;
-    unsigned char type;
-};
-constexpr std::size_t kNameAt = offsetof(RecordHead, type) + 1;
-// As large as glibc's readdir buffer: as many calls as readdir would make, and no more.
-constexpr std::size_t kReadBuffer = 32 * 1024;
+using posix::gone;
+using posix::kNameAt;
+using posix::kReadBuffer;
+using posix::readRecords;
+using posix::RecordHead;
 
 struct Entry {
     std::string name;
@@ -76,37 +71,6 @@ struct Level {
     std::size_t restPos = 0;
     Entry cur;
 };
-
-// Fills `buf` with records of `l`; the bytes written, 0 at the end, negative on an error.
-long readRecords(Level& l, char* buf, std::size_t size) {
-#ifdef __linux__
-    return syscall(SYS_getdents64, l.fd, buf, size);
-#else
-    std::size_t used = 0;
-    for (;;) {
-        const long at = telldir(l.dir);
-        const dirent* d = readdir(l.dir);
-        if (d == nullptr)
-            return static_cast<long>(used);
-        const std::size_t len = std::strlen(d->d_name);
-        const std::size_t reclen = (kNameAt + len + 1 + 7) & ~std::size_t{7};
-        if (used + reclen > size) {
-            seekdir(l.dir, at);
-            return static_cast<long>(used);
-        }
-        RecordHead h{static_cast<std::uint64_t>(d->d_ino), 0, static_cast<unsigned short>(reclen),
-                     d->d_type};
-        std::memcpy(buf + used, &h, sizeof h);
-        std::memcpy(buf + used + kNameAt, d->d_name, len + 1);
-        used += reclen;
-    }
-#endif
-}
-
-// An error that means the entry went away or never led anywhere, which nothing reports.
-bool gone(int error) {
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
-}
 
 // Classifies a directory record into `e`; false when the entry is to be passed over (a
 // dangling link, gone already, or out of reach: then `failure` says why).

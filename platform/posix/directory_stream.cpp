@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/directory_stream.h"
+#include "platform/posix/dir_records.h"
 
 namespace vantor::platform {
 
@@ -40,15 +41,11 @@ struct DirectoryHandle {
 namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-constexpr std::size_t kReadBuffer = 32 * 1024;
-
-struct RecordHead {
-    std::uint64_t ino;
-    std::int64_t off;
-    unsigned short reclen;
-    unsigned char type;
-};
-constexpr std::size_t kNameAt = offsetof(RecordHead, type) + 1;
+using posix::gone;
+using posix::kNameAt;
+using posix::kReadBuffer;
+using posix::readRecords;
+using posix::RecordHead;
 
 // A path longer than the system takes in one call is opened a piece at a time.
 int openPath(const std::string& path) {
@@ -80,39 +77,9 @@ int openPath(const std::string& path) {
     return fd == AT_FDCWD ? -1 : fd;
 }
 
-long readRecords(DirectoryHandle& h, char* buf, std::size_t size) {
-#ifdef __linux__
-    return syscall(SYS_getdents64, h.fd, buf, size);
-#else
-    std::size_t used = 0;
-    for (;;) {
-        const long at = telldir(h.dir);
-        const dirent* d = readdir(h.dir);
-        if (d == nullptr)
-            return static_cast<long>(used);
-        const std::size_t len = std::strlen(d->d_name);
-        const std::size_t reclen = (kNameAt + len + 1 + 7) & ~std::size_t{7};
-        if (used + reclen > size) {
-            seekdir(h.dir, at);
-            return static_cast<long>(used);
-        }
-        RecordHead head{static_cast<std::uint64_t>(d->d_ino), 0,
-                        static_cast<unsigned short>(reclen), d->d_type};
-        std::memcpy(buf + used, &head, sizeof head);
-        std::memcpy(buf + used + kNameAt, d->d_name, len + 1);
-        used += reclen;
-    }
-#endif
-}
-
 void setSize(StreamEntry& e, const struct stat& st) {
     e.sizeState = StreamEntry::Size::Known;
     e.size = e.isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
-}
-
-// An error that means the entry went away or never led anywhere, which nothing reports.
-bool gone(int error) {
-    return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
 // False when the entry is to be passed over: a dangling link, gone already, or out of reach
