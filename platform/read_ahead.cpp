@@ -26,7 +26,9 @@ namespace vantor::platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds kWaitSlice{10};
+// Within the window's own pace of event handling, so that a wait adds little to the longest
+// time an event waits.
+constexpr std::chrono::milliseconds kWaitSlice{4};
 // How long the pool's end waits for readers still in a directory before leaving them be.
 constexpr std::chrono::milliseconds kEndWait{200};
 // Tries, a millisecond apart, at opening a directory while the walk holds no handle at all and

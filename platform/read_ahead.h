@@ -59,7 +59,7 @@ struct ReadAheadHints {
     // The files whose sizes the readers look up as they read, on their threads (every file's
     // when empty); others are looked up when asked. It may outlive the walk.
     std::function<bool(std::string_view name)> wantsSize;
-    // Called on the walk's thread at least every 10 ms while the next entry is not ready; false
+    // Called on the walk's thread at least every 4 ms while the next entry is not ready; false
     // gives the directory up, as if it could not be read.
     std::function<bool()> waiting;
 };

@@ -63,7 +63,7 @@ class WalkVisitor {
     // A directory that the walk gave up waiting on counts as not read.
     virtual void notRead(std::string_view /*dir*/, const std::string& /*reason*/) {}
 
-    // With read-ahead only. While the next entry is not ready, at least every 10 ms: false
+    // With read-ahead only. While the next entry is not ready, at least every 4 ms: false
     // gives the directory up.
     virtual bool waiting() { return true; }
     // Whether the walk will likely descend into subdirectories, for reading them ahead.
