@@ -60,7 +60,7 @@ class DirectoryStream {
   private:
     std::shared_ptr<DirectoryHandle> handle_;
     std::vector<char> buffer_;
-    bool pending_ = false;  // Windows: the first entry is waiting in the handle
+    [[maybe_unused]] bool pending_ = false;  // Windows: the first entry is waiting in the handle
     int openError_ = 0;
     bool parentUnsearchable_ = false;
     bool outOfHandles_ = false;

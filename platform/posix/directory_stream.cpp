@@ -61,9 +61,8 @@ int openPath(const std::string& path) {
                 break;
             end = slash;
         }
-        std::string piece = path.substr(at, end - at);
-        if (piece.empty())
-            piece = "/";
+        // The root as its own piece: an absolute path's first one is empty.
+        const std::string piece = end > at ? path.substr(at, end - at) : std::string(1, '/');
         const int next = openat(fd, piece.c_str(), kDirFlags);
         if (fd != AT_FDCWD)
             ::close(fd);

@@ -191,7 +191,7 @@ TEST_F(WalkTest, ConversionErrorEndsEveryLevelAndKeepsEarlierLines) {
     }
     EXPECT_EQ(w.scan.size(), 2u);
     EXPECT_EQ(engine.state().compteur_liste, 2);
-    EXPECT_EQ(test::openDescriptors(), fds) << "a search left open";
+    EXPECT_EQ(test::descriptorsSettleTo(fds), fds) << "a search left open";
 }
 
 TEST_F(WalkTest, StopEndsTheWalkWithoutCountingTheEntry) {
@@ -300,7 +300,7 @@ TEST_F(WalkTest, DeepChainPastPathMaxWithFewDescriptors) {
         w.opts.kindIndex = 0;
         walk();
     }
-    EXPECT_EQ(test::openDescriptors(), fds);
+    EXPECT_EQ(test::descriptorsSettleTo(fds), fds);
     ASSERT_EQ(w.scan.size(), 1u);
     const Listed l = parse(w.scan[0], tmp.str());
     EXPECT_EQ(l.level, std::to_string((1 + depth) % 256));

@@ -9,9 +9,11 @@
 #include <unistd.h>
 #endif
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace vantor::test {
 
@@ -96,5 +98,17 @@ class SoftFdLimit {
 };
 
 #endif
+
+// Descriptors open once they are down to `expected`, or after ten seconds: readers that read
+// ahead of a walk close the directories it no longer needs on their own threads, just after it.
+inline int descriptorsSettleTo(int expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int n = openDescriptors();
+    while (n > expected && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        n = openDescriptors();
+    }
+    return n;
+}
 
 }  // namespace vantor::test
