@@ -4,6 +4,8 @@
 // packed from readdir elsewhere.
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #ifdef __linux__
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -59,6 +61,60 @@ long readRecords(Handle& h, char* buf, std::size_t size) {
 // An error that means the entry went away or never led anywhere, which nothing reports.
 inline bool gone(int error) {
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+// What a directory record stands for, links resolved; `sized` when a stat call gave the size
+// on the way.
+struct RecordKind {
+    bool isDir = false;
+    bool isLink = false;
+    bool sized = false;
+    std::uint64_t size = 0;
+};
+
+// Classifies the record `name` of type `type` in the directory open as `dirfd`; false when the
+// entry is to be passed over: a dangling link, gone already, or out of reach (then `error` says
+// why; it is left alone otherwise).
+inline bool classifyRecord(int dirfd, const char* name, unsigned char type, RecordKind& k,
+                           int& error) {
+    k = RecordKind{};
+    // Not zeroed: this runs for every entry, and only a stat call ever fills it.
+    struct stat st;
+    const auto sized = [&] {
+        k.isDir = S_ISDIR(st.st_mode);
+        k.sized = true;
+        k.size = k.isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
+    };
+    switch (type) {
+        case DT_DIR:
+            k.isDir = true;
+            return true;
+        case DT_REG:
+        case DT_FIFO:
+        case DT_CHR:
+        case DT_BLK:
+        case DT_SOCK:
+            return true;
+        case DT_LNK:
+            break;
+        default:
+            if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (!gone(errno))
+                    error = errno;
+                return false;
+            }
+            if (!S_ISLNK(st.st_mode)) {
+                sized();
+                return true;
+            }
+            break;
+    }
+    // A symbolic link: what it points to. A target out of reach is as good as none.
+    if (fstatat(dirfd, name, &st, 0) != 0)
+        return false;
+    sized();
+    k.isLink = true;
+    return true;
 }
 
 }  // namespace vantor::platform::posix

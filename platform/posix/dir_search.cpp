@@ -34,11 +34,13 @@ namespace vantor::platform {
 
 namespace {
 
+using posix::classifyRecord;
 using posix::gone;
 using posix::kNameAt;
 using posix::kReadBuffer;
 using posix::readRecords;
 using posix::RecordHead;
+using posix::RecordKind;
 
 struct Entry {
     std::string name;
@@ -75,46 +77,14 @@ struct Level {
 // Classifies a directory record into `e`; false when the entry is to be passed over (a
 // dangling link, gone already, or out of reach: then `failure` says why).
 bool classify(int dirfd, const char* name, unsigned char type, Entry& e, int& failure) {
-    e.name.assign(name);
-    e.isLink = false;
-    e.sizeKnown = false;
-    e.size = 0;
-    // Not zeroed: this runs for every entry, and only a stat call ever fills it.
-    struct stat st;
-    switch (type) {
-        case DT_DIR:
-            e.isDir = true;
-            return true;
-        case DT_REG:
-        case DT_FIFO:
-        case DT_CHR:
-        case DT_BLK:
-        case DT_SOCK:
-            e.isDir = false;
-            return true;
-        case DT_LNK:
-            break;
-        default:
-            if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (!gone(errno))
-                    failure = errno;
-                return false;
-            }
-            if (!S_ISLNK(st.st_mode)) {
-                e.isDir = S_ISDIR(st.st_mode);
-                e.sizeKnown = true;
-                e.size = e.isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
-                return true;
-            }
-            break;
-    }
-    // A symbolic link: what it points to. A target out of reach is as good as none.
-    if (fstatat(dirfd, name, &st, 0) != 0)
+    RecordKind k;
+    if (!classifyRecord(dirfd, name, type, k, failure))
         return false;
-    e.isLink = true;
-    e.isDir = S_ISDIR(st.st_mode);
-    e.sizeKnown = true;
-    e.size = e.isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
+    e.name.assign(name);
+    e.isDir = k.isDir;
+    e.isLink = k.isLink;
+    e.sizeKnown = k.sized;
+    e.size = k.size;
     return true;
 }
 

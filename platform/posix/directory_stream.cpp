@@ -41,11 +41,13 @@ struct DirectoryHandle {
 namespace {
 
 constexpr int kDirFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+using posix::classifyRecord;
 using posix::gone;
 using posix::kNameAt;
 using posix::kReadBuffer;
 using posix::readRecords;
 using posix::RecordHead;
+using posix::RecordKind;
 
 // A path longer than the system takes in one call is opened a piece at a time.
 int openPath(const std::string& path) {
@@ -82,39 +84,21 @@ void setSize(StreamEntry& e, const struct stat& st) {
 }
 
 // False when the entry is to be passed over: a dangling link, gone already, or out of reach
-// (then `failure` says why).
+// (then `failure` says why, the first such reason kept).
 bool classify(int dirfd, const char* name, unsigned char type, StreamEntry& e, int& failure) {
-    struct stat st;
-    switch (type) {
-        case DT_DIR:
-            e.isDir = true;
-            return true;
-        case DT_REG:
-        case DT_FIFO:
-        case DT_CHR:
-        case DT_BLK:
-        case DT_SOCK:
-            return true;
-        case DT_LNK:
-            break;
-        default:
-            if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-                if (!gone(errno) && failure == 0)
-                    failure = errno;
-                return false;
-            }
-            if (!S_ISLNK(st.st_mode)) {
-                e.isDir = S_ISDIR(st.st_mode);
-                setSize(e, st);
-                return true;
-            }
-            break;
-    }
-    if (fstatat(dirfd, name, &st, 0) != 0)
+    RecordKind k;
+    int error = 0;
+    if (!classifyRecord(dirfd, name, type, k, error)) {
+        if (failure == 0)
+            failure = error;
         return false;
-    e.isLink = true;
-    e.isDir = S_ISDIR(st.st_mode);
-    setSize(e, st);
+    }
+    e.isDir = k.isDir;
+    e.isLink = k.isLink;
+    if (k.sized) {
+        e.sizeState = StreamEntry::Size::Known;
+        e.size = k.size;
+    }
     return true;
 }
 
