@@ -157,7 +157,7 @@ class DirectoryListBoxTest : public QObject {
         list_->setFileList(&files);
         QStringList seen;
         connect(list_.get(), &DirectoryListBox::changed, this,
-                [&] { seen << files.directory() << texts(files).join(u','); });
+                [&] { seen << files.directory() << files.fileNames().join(u','); });
 
         list_->setDirectory(u"../c"_qs);
         QCOMPARE(seen, (QStringList{QDir::toNativeSeparators(root_ + u"/c"_qs), "in-c.txt"}));

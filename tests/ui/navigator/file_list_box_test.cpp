@@ -1,17 +1,61 @@
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "tests/support/temp_dir.h"
 #include "tests/ui/navigator/navigator_test.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
+#include "ui/navigator/paths.h"
 
 using vantor::test::TempDir;
 using vantor::ui::DirectoryListBox;
 using vantor::ui::FileListBox;
 using vantor::ui::test::qPath;
-using vantor::ui::test::texts;
 using vantor::ui::test::under;
+
+namespace {
+
+// A directory reading that hangs until the test opens the gate; it is opened at the latest when
+// the gate goes, so that no thread is left blocked at exit.
+class Gate {
+  public:
+    ~Gate() { open(); }
+
+    FileListBox::Reader reader(QStringList names) const {
+        return [state = state_, names](const QString&) {
+            std::unique_lock lock(state->mutex);
+            state->entered = true;
+            state->changed.notify_all();
+            state->changed.wait(lock, [&] { return state->open; });
+            return names;
+        };
+    }
+    void waitEntered() const {
+        std::unique_lock lock(state_->mutex);
+        state_->changed.wait(lock, [&] { return state_->entered; });
+    }
+    void open() const {
+        const std::lock_guard lock(state_->mutex);
+        state_->open = true;
+        state_->changed.notify_all();
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool open = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace
 
 class FileListBoxTest : public QObject {
     Q_OBJECT
@@ -53,7 +97,7 @@ class FileListBoxTest : public QObject {
         FileListBox list;
         list.setDirectory(root_);
         list.setMask(mask);
-        QCOMPARE(texts(list), expected);
+        QCOMPARE(list.fileNames(), expected);
         QCOMPARE(list.fileCount(), expected.size());
     }
 
@@ -61,11 +105,12 @@ class FileListBoxTest : public QObject {
         FileListBox list;
         list.setDirectory(root_);
         list.setMask(u"*.txt"_qs);
+        list.waitUntilListed();  // read before the file comes
         tree_->file("later.txt");
         list.setMask(u"*.txt"_qs);
-        QCOMPARE(texts(list), QStringList{"notes.txt"});
+        QCOMPARE(list.fileNames(), QStringList{"notes.txt"});
         list.setMask(u"*.TXT"_qs);  // differs as a text, so it re-reads
-        QCOMPARE(texts(list), (QStringList{"later.txt", "notes.txt"}));
+        QCOMPARE(list.fileNames(), (QStringList{"later.txt", "notes.txt"}));
     }
 
     void editLinkShowsSelectionOrMask() {
@@ -81,9 +126,11 @@ class FileListBoxTest : public QObject {
         };
         showsSelected(u"*.*"_qs);
 
-        QListWidgetItem* item = list.findItems(u"c.avi"_qs, Qt::MatchExactly).value(0);
-        QVERIFY(item);
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+        list.waitUntilListed();
+        const int row = list.rowOf(u"c.avi"_qs);
+        QVERIFY(row >= 0);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(list.model()->index(row, 0)).center());
         showsSelected(u"c.avi"_qs);
 
         list.setFocus();
@@ -160,7 +207,56 @@ class FileListBoxTest : public QObject {
         QCOMPARE(directories.directory(), QDir::toNativeSeparators(root_ + u"/films"_qs));
         QCOMPARE(masksSeen, QStringList{"*.mkv"});
         QCOMPARE(files.directory(), directories.directory());
-        QCOMPARE(texts(files), QStringList{"g.mkv"});
+        QCOMPARE(files.fileNames(), QStringList{"g.mkv"});
+    }
+
+    // The reading hangs: the list stays empty and the window keeps answering, and what needs
+    // the whole listing waits for it while handling events.
+    void aHangingDirectory() {
+        Gate gate;
+        QLineEdit edit;
+        QLineEdit other;
+        FileListBox list;
+        list.setEditLink(&edit);
+        list.setReader(gate.reader({"a.mkv", "b.avi", "c.txt", "d.mkv"}));
+        list.resize(200, 300);
+        list.show();
+        list.setMask(u"*.mkv;*.avi"_qs);
+        gate.waitEntered();
+        QVERIFY(!list.isListed());
+        QCOMPARE(list.model()->rowCount(), 0);
+        QCOMPARE(edit.text(), u"*.mkv;*.avi"_qs);
+
+        bool hungWhileWaiting = false;
+        QString typedWhileWaiting;
+        QTimer::singleShot(0, this, [&] {
+            hungWhileWaiting = !list.isListed();
+            other.show();
+            QTest::keyClicks(&other, u"ok"_qs);
+            typedWhileWaiting = other.text();
+            gate.open();
+        });
+        QCOMPARE(list.fileCount(), 3);
+        QVERIFY(hungWhileWaiting);
+        QCOMPARE(typedWhileWaiting, u"ok"_qs);
+        QCOMPARE(list.fileNames(), (QStringList{"a.mkv", "b.avi", "d.mkv"}));
+        QCOMPARE(edit.text(), u"*.mkv;*.avi"_qs);
+    }
+
+    // Leaving a hanging directory for another lists the other at once; the hanging one's
+    // listing, when it comes, is dropped.
+    void aHangingDirectoryIsLeft() {
+        Gate gate;
+        FileListBox list;
+        list.setReader(gate.reader({"stale.mkv"}));
+        list.setDirectory(root_);
+        gate.waitEntered();
+        list.setReader([](const QString& dir) { return vantor::ui::paths::entries(dir, false); });
+        list.setDirectory(u"films"_qs);
+        QCOMPARE(list.fileNames(), (QStringList{"f.avi", "g.mkv"}));
+        gate.open();
+        list.setMask(u"*.avi"_qs);
+        QCOMPARE(list.fileNames(), QStringList{"f.avi"});
     }
 
   private:

@@ -9,6 +9,7 @@
 
 #include "support/child_process.h"
 #include "ui/navigator/directory_list_box.h"
+#include "ui/navigator/file_list_box.h"
 #include "ui/navigator/paths.h"
 #include "window_fixture.h"
 
@@ -146,7 +147,7 @@ void PastedListTest::aFolderWhoseNameIsNotUtf8() {
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(w->directoryShown(), latin1);
-        QCOMPARE(control<QListWidget>(*w, "FileListBox1")->count(), 1);
+        QCOMPARE(control<ui::FileListBox>(*w, "FileListBox1")->fileCount(), 1);
     }
     folder_->writeSettings("_rep_crt=" + latin1 + "\n");
     auto w = openWindow(folder_->paths());
@@ -167,7 +168,7 @@ void PastedListTest::aProgramFolderWhoseNameIsNotUtf8() {
     folder_->root.file("\xE9t\xE9 prog/film.mkv", 12'000'000);
     auto w = openWindow(settingsPathsFor(prog + "/vantor"));
     QCOMPARE(w->directoryShown(), prog);
-    QCOMPARE(control<QListWidget>(*w, "FileListBox1")->count(), 1);
+    QCOMPARE(control<ui::FileListBox>(*w, "FileListBox1")->fileCount(), 1);
 }
 
 // The navigator starts in the process's current folder, whatever its name.
