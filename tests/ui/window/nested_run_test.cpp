@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 
+#include <functional>
+
 #include "ui/navigator/directory_list_box.h"
 #include "window_fixture.h"
 
@@ -95,11 +97,15 @@ void NestedRunTest::escape() {
 void NestedRunTest::reset() {
     BoxAnswerer boxes;
     int listedBefore = 0;
-    atNextEvents([&] {
+    // A walk may handle events before its first line while the first directory is read ahead.
+    std::function<void()> resetOnceListed = [&] {
+        if (w_->scanLines().empty())
+            return atNextEvents(resetOnceListed);
         listedBefore = static_cast<int>(w_->scanLines().size());
         click(*w_, "SpeedButton_initialisation");
         QVERIFY(w_->scanLines().empty());
-    });
+    };
+    atNextEvents(resetOnceListed);
     click(*w_, "SpeedButton1");
     QVERIFY(listedBefore > 0);
     const std::vector<std::string> scan = w_->scanLines();
