@@ -141,10 +141,15 @@ QStringList entries(const QString& dir, bool directories) {
             continue;
         if (name.front() == '.')
             continue;  // hidden
-        struct stat st;
-        if (stat((base + e->d_name).c_str(), &st) != 0)
-            continue;
-        if (directories ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode))
+        bool wanted = false;
+        if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+            wanted = (e->d_type == DT_DIR) == directories;  // no look-up for most records
+        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+            struct stat st;
+            wanted = stat((base + e->d_name).c_str(), &st) == 0 &&
+                     (directories ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+        }
+        if (wanted)
             names.append(fromRaw(name));
     }
     closedir(d);
