@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantor::platform {
@@ -34,6 +35,13 @@ struct StreamBatch {
 // of any length work and each open resolves one name; nothing on Windows.
 struct DirectoryHandle;
 
+// Whether open() needs only the name when given a parent's handle: the path may then be empty.
+#ifdef _WIN32
+inline constexpr bool kOpensRelative = false;
+#else
+inline constexpr bool kOpensRelative = true;
+#endif
+
 class DirectoryStream {
   public:
     // Opens `path`, or `name` relative to `parent` when one is given; `name` is empty for the
@@ -56,6 +64,10 @@ class DirectoryStream {
     bool read(StreamBatch& out, const std::function<bool(std::string_view)>& wantsSize);
     // The open directory, shared with the children that open relative to it.
     std::shared_ptr<DirectoryHandle> handle() const { return handle_; }
+    // The read buffer, kept by a reader from one directory to the next: a new one costs its
+    // pages again at each directory.
+    void lendBuffer(std::vector<char> buffer) { buffer_ = std::move(buffer); }
+    std::vector<char> takeBuffer() { return std::exchange(buffer_, {}); }
 
   private:
     std::shared_ptr<DirectoryHandle> handle_;

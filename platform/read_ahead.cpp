@@ -29,16 +29,85 @@ using Clock = std::chrono::steady_clock;
 // Within the window's own pace of event handling, so that a wait adds little to the longest
 // time an event waits.
 constexpr std::chrono::milliseconds kWaitSlice{4};
+// How long the walk watches for the readers' next batch before it sleeps. On a local disk the
+// next directory is a few microseconds away, while a sleep and a wake-up between threads cost
+// tens of them, at every level of a deep chain; on a share the watch is lost in the listing.
+constexpr std::chrono::microseconds kWatch{200};
 // How long the pool's end waits for readers still in a directory before leaving them be.
 constexpr std::chrono::milliseconds kEndWait{200};
 // Tries, a millisecond apart, at opening a directory while the walk holds no handle at all and
 // the process still has none to spare, before the directory counts as not read.
 constexpr int kHandleTries = 200;
 
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
 struct Session {
     std::uint64_t id;
     std::shared_ptr<const ReadAheadHints> hints;
 };
+
+// A directory's place in the walk: the entry indices from the walk's root down to it, for the
+// walk's order, and the names, for its path. Each shares its parent's, so that a level deep in
+// a chain costs one link and its own name rather than its depth.
+struct Place {
+    std::shared_ptr<const Place> up;
+    std::uint32_t index = 0;
+    std::size_t depth = 0;  // of the index sequence: 0 for a walk's root
+    std::string name;       // a root's: its whole path, without a trailing separator
+    bool root = false;      // the path starts here
+    Place(std::shared_ptr<const Place> u, std::uint32_t i, std::string_view n, bool r)
+        : up(std::move(u)), index(i), depth(up == nullptr ? 0 : up->depth + 1), name(n), root(r) {}
+    Place(const Place&) = delete;
+    Place& operator=(const Place&) = delete;
+    // One link at a time: a chain of thousands of levels would overflow the stack.
+    ~Place() {
+        std::shared_ptr<const Place> p = std::move(up);
+        while (p != nullptr && p.use_count() == 1)
+            p = std::move(const_cast<Place&>(*p).up);
+    }
+};
+
+std::shared_ptr<const Place> below(std::shared_ptr<const Place> up, std::uint32_t index,
+                                   std::string_view name) {
+    return std::make_shared<Place>(std::move(up), index, name, false);
+}
+
+// Negative, zero or positive as `a` comes before, with or after `b` in depth-first order: a
+// directory before those below it, then by the indices from the top down.
+int compare(const Place* a, const Place* b) {
+    int order = 0;
+    for (; a->depth > b->depth; a = a->up.get())
+        order = 1;
+    for (; b->depth > a->depth; b = b->up.get())
+        order = -1;
+    for (; a != b && a->depth > 0; a = a->up.get(), b = b->up.get())
+        if (a->index != b->index)
+            order = a->index < b->index ? -1 : 1;
+    return order;
+}
+
+std::string pathOf(const Place& place, char separator) {
+    std::vector<const Place*> trail;
+    std::size_t size = 0;
+    for (const Place* p = &place;; p = p->up.get()) {
+        trail.push_back(p);
+        size += p->name.size() + 1;
+        if (p->root)
+            break;
+    }
+    std::string path;
+    path.reserve(size);
+    for (auto p = trail.rbegin(); p != trail.rend(); ++p) {
+        if (p != trail.rbegin())
+            path += separator;
+        path += (*p)->name;
+    }
+    return path;
+}
 
 }  // namespace
 
@@ -49,11 +118,10 @@ struct Batch {
 };
 
 struct ReadAheadPool::Node {
-    std::string path;  // as given, to open it
-    std::string base;  // without a trailing separator, for its children's paths
-    std::string name;  // within the parent
+    std::string given;  // a root's path as given, to open it
+    std::string name;   // within the parent
     std::shared_ptr<DirectoryHandle> parentHandle;
-    std::vector<std::uint32_t> position;  // entry indices from the walk's root
+    std::shared_ptr<const Place> place;
     std::shared_ptr<const Session> session;
     std::uint64_t order = 0;  // ties: first queued first
 
@@ -67,7 +135,13 @@ struct ReadAheadPool::Node {
     bool parentUnsearchable = false;
     int failure = 0;  // why some entries could not be read
     std::deque<Batch> batches;
-    std::size_t entries = 0;  // appended so far
+    std::size_t entries = 0;                // appended so far
+    std::atomic<std::uint64_t> changes{0};  // bumped as it opens, gets a batch and ends
+
+    // Built afresh at each call, at the cost of the directory's depth.
+    std::string path() const {
+        return given.empty() ? pathOf(*place, session->hints->separator) : given;
+    }
 };
 
 struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Shared> {
@@ -80,8 +154,8 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
             if (a->session->id != b->session->id)
                 return a->session->id < b->session->id;
-            if (a->position != b->position)
-                return a->position > b->position;
+            if (const int c = compare(a->place.get(), b->place.get()); c != 0)
+                return c > 0;
             return a->order > b->order;
         }
     };
@@ -114,9 +188,9 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     // by one reader with no hand-over between threads.
     void push(std::shared_ptr<Node> n, bool wake = true) {
         n->order = nextOrder++;
-        if (blocked.count(n->path) != 0) {
+        if (!blocked.empty() && blocked.count(n->path()) != 0) {
             n->state = Node::State::Behind;
-            blocked[n->path].push_back(std::move(n));
+            blocked[n->path()].push_back(std::move(n));
             return;
         }
         n->state = Node::State::Queued;
@@ -157,7 +231,7 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         if (n->state == Node::State::Reading && !n->abandoned) {
             n->abandoned = true;
             ++abandoned;
-            blocked.emplace(n->path, std::vector<std::shared_ptr<Node>>{});
+            blocked.emplace(n->path(), std::vector<std::shared_ptr<Node>>{});
             if (abandoned <= options.abandonedReaders)
                 startWorker();
         }
@@ -166,7 +240,8 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
 
     bool startWorker();
     static void run(std::shared_ptr<Shared> self);
-    void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n);
+    void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
+              std::vector<char>& buffer);
 
     bool mayStart() const {
         if (queue.empty())
@@ -190,6 +265,7 @@ bool ReadAheadPool::Shared::startWorker() {
 
 void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     Shared& s = *self;
+    std::vector<char> buffer;
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
     for (;;) {
@@ -200,24 +276,26 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
             break;
         std::shared_ptr<Node> n = s.pop();
         if (!n->cancelled)
-            s.read(lock, n);
+            s.read(lock, n, buffer);
     }
     --s.workers;
     s.ended.notify_all();
 }
 
 // Called and left with the lock held; the file system is touched only without it.
-void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
-                                 const std::shared_ptr<Node>& n) {
+void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
+                                 std::vector<char>& buffer) {
     n->state = Node::State::Reading;
     ++busy;
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
     const ReadAheadHints& hints = *n->session->hints;
     lock.unlock();
     if (options.beforeRead)
-        options.beforeRead(n->path);
+        options.beforeRead(n->path());
     DirectoryStream stream;
-    bool opened = stream.open(n->path, parent, n->name, openHandles);
+    // Its path only where it is opened by it: it costs the directory's depth.
+    bool opened = stream.open(parent != nullptr && kOpensRelative ? std::string() : n->path(),
+                              parent, n->name, openHandles);
     // Out of handles: the directories that keep one for their children give it up, and the
     // open is tried again by the full path as handles come free.
     for (int idle = 0; !opened && stream.outOfHandles() && idle < kHandleTries;) {
@@ -235,13 +313,15 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         idle = openHandles.load(std::memory_order_relaxed) == 0 ? idle + 1 : 0;
         stream = DirectoryStream();
-        opened = stream.open(n->path, nullptr, n->name, openHandles);
+        opened = stream.open(n->path(), nullptr, n->name, openHandles);
     }
     parent.reset();
+    stream.lendBuffer(std::move(buffer));
     lock.lock();
     n->opened = opened;
     n->openError = stream.openError();
     n->parentUnsearchable = stream.parentUnsearchable();
+    n->changes.fetch_add(1, std::memory_order_release);
     published.fetch_add(1, std::memory_order_release);
     ready.notify_all();
     std::shared_ptr<DirectoryHandle> handle = opened ? stream.handle() : nullptr;
@@ -267,14 +347,9 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
                     continue;
                 auto c = std::make_shared<Node>();
                 c->name.assign(name);
-                c->path.reserve(n->base.size() + 1 + name.size());
-                c->path.append(n->base).append(1, hints.separator).append(name);
-                c->base = c->path;
                 if (share)
                     c->parentHandle = handle;
-                c->position.reserve(n->position.size() + 1);
-                c->position = n->position;
-                c->position.push_back(static_cast<std::uint32_t>(n->entries + i));
+                c->place = below(n->place, static_cast<std::uint32_t>(n->entries + i), name);
                 c->session = n->session;
                 b.children.emplace_back(i, c);
                 children.push_back(std::move(c));
@@ -287,6 +362,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
         // One reader woken for each subdirectory but the first, which this one takes.
         for (std::size_t k = 0; k < children.size(); ++k)
             push(std::move(children[k]), k > 0);
+        n->changes.fetch_add(1, std::memory_order_release);
         published.fetch_add(1, std::memory_order_release);
         ready.notify_all();
     }
@@ -296,7 +372,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
     --busy;
     if (n->abandoned) {
         --abandoned;
-        auto waiting = blocked.find(n->path);
+        auto waiting = blocked.find(n->path());
         if (waiting != blocked.end()) {
             std::vector<std::shared_ptr<Node>> behind = std::move(waiting->second);
             blocked.erase(waiting);
@@ -305,11 +381,13 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock,
                     push(std::move(b));
         }
     }
+    n->changes.fetch_add(1, std::memory_order_release);
     published.fetch_add(1, std::memory_order_release);
     ready.notify_all();
     // Closed without the lock: a share may take its time.
     lock.unlock();
     handle.reset();
+    buffer = stream.takeBuffer();
     stream = DirectoryStream();
     lock.lock();
 }
@@ -361,14 +439,38 @@ struct ReadAheadSearch::Level {
 
 namespace {
 
+// Watches `n` without the lock, for kWatch at most: the lock is taken again only once its
+// reader has something new, so that the two threads do not take turns at it for nothing.
+template <typename Ready>
+bool watch(ReadAheadPool::Node& n, std::unique_lock<std::mutex>& lock, Ready& ready) {
+    const Clock::time_point until = Clock::now() + kWatch;
+    for (;;) {
+        const std::uint64_t seen = n.changes.load(std::memory_order_acquire);
+        lock.unlock();
+        bool late = false;
+        while (n.changes.load(std::memory_order_acquire) == seen && !late) {
+            relax();
+            late = Clock::now() >= until;
+        }
+        lock.lock();
+        if (ready())
+            return true;
+        if (late)
+            return false;
+    }
+}
+
 template <typename Ready>
 bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
                std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready) {
     if (ready())
         return true;
+    // The reader of the directory above takes it once done, with no hand-over: another reader
+    // is woken only when that takes longer than the watch, or when the budget held it back.
+    if (watch(n, lock, ready))
+        return true;
     if (!n.wanted) {
         n.wanted = true;
-        // Readers held back by the budget may take it now; one is enough.
         if (n.state == ReadAheadPool::Node::State::Queued)
             s.work.notify_one();
     }
@@ -436,18 +538,16 @@ bool ReadAheadSearch::open(const std::string& dir) {
     gaveUp_ = false;
     openError_ = 0;
     auto n = std::make_shared<ReadAheadPool::Node>();
-    n->path = dir;
-    n->base = dir;
-    if (!n->base.empty() && n->base.back() == hints_->separator)
-        n->base.pop_back();
+    n->given = dir;
+    std::string_view base = dir;
+    if (!base.empty() && base.back() == hints_->separator)
+        base.remove_suffix(1);
     n->session = std::make_shared<const Session>(Session{session_, hints_});
     n->taken = true;
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
-        if (!levels_.empty()) {
-            n->position = levels_.back().node->position;
-            n->position.push_back(UINT32_MAX);
-        }
+        std::shared_ptr<const Place> up = levels_.empty() ? nullptr : levels_.back().node->place;
+        n->place = std::make_shared<Place>(std::move(up), UINT32_MAX, base, true);
         shared_->push(n);
     }
     return start(std::move(n), true);
@@ -473,11 +573,7 @@ bool ReadAheadSearch::openChild() {
             // Not read ahead: the walk was not expected to descend.
             c = std::make_shared<ReadAheadPool::Node>();
             c->name.assign(l.curName);
-            c->path = l.node->base;
-            c->path.append(1, hints_->separator).append(l.curName);
-            c->base = c->path;
-            c->position = l.node->position;
-            c->position.push_back(static_cast<std::uint32_t>(l.index));
+            c->place = below(l.node->place, static_cast<std::uint32_t>(l.index), l.curName);
             c->session = l.node->session;
             c->taken = true;
             shared_->push(c);
@@ -622,7 +718,7 @@ std::optional<std::uint64_t> ReadAheadSearch::size() {
         case StreamEntry::Size::NotLookedUp:
             break;
     }
-    std::string path = l.node->base;
+    std::string path = l.node->path();
     path.append(1, hints_->separator).append(l.curName);
     return sizeOfPath(path);
 }
