@@ -113,8 +113,7 @@ int run(int argc, char** argv) {
     }
 
     vantor::platform::setBinaryStdout();
-    vantor::cli::ConsoleWindow window(std::move(request.scan), out,
-                                      vantor::platform::stderrIsTerminal(), gEscapeErr);
+    vantor::cli::ConsoleWindow window(std::move(request.scan), out, gEscapeErr, gEscapeErr);
     request.config.decimalSeparator = vantor::platform::decimalSeparator();
     request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     vantor::Engine engine(window, std::move(request.config));

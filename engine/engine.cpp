@@ -14,7 +14,7 @@ Engine::Engine(EngineWindow& window, EngineConfig config)
 
 Engine::~Engine() = default;
 
-void Engine::ajoute_entree(const std::string& dir, std::string_view name, bool isDirectory,
+void Engine::ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
                            std::uint64_t sizeBytes, std::uint8_t level) {
     const std::int64_t ko = taille_ko(sizeBytes);
     {

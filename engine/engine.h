@@ -58,7 +58,7 @@ class Engine {
 
     // Applies the size limit to one accepted entry of directory `dir` (no trailing separator),
     // then counts it and appends its scan-list line. Throws ConversionError for a bad Edit1.
-    void ajoute_entree(const std::string& dir, std::string_view name, bool isDirectory,
+    void ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
                        std::uint64_t sizeBytes, std::uint8_t level);
     // Writes Label28 from the scan state.
     void affiche_total();

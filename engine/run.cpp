@@ -82,7 +82,7 @@ void Engine::SpeedButton1Click() {
     w.setSheetVisible(false);
     for (std::size_t n = 1; n <= lines.size(); ++n) {
         w.appendSheetLine(ligne_tableur(static_cast<std::int64_t>(n), lines[n - 1], format));
-        if (nonUtf8Lines_.count(lines[n - 1]) != 0)
+        if (!nonUtf8Lines_.empty() && nonUtf8Lines_.count(lines[n - 1]) != 0)
             ++nonUtf8;
     }
     w.setSheetVisible(true);

@@ -47,7 +47,7 @@ class EngineVisitor : public platform::WalkVisitor {
         if (entree_acceptee(e.name(), isDir, mask_, window_.options())) {
             if (const auto size = e.size()) {
                 if (!past_.back())
-                    engine_.ajoute_entree(std::string(e.dir()), e.name(), isDir, *size, level);
+                    engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level);
                 else
                     capReached_ = engine_.passesSizeLimit(*size);
             }

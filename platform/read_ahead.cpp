@@ -188,10 +188,12 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     // by one reader with no hand-over between threads.
     void push(std::shared_ptr<Node> n, bool wake = true) {
         n->order = nextOrder++;
-        if (!blocked.empty() && blocked.count(n->path()) != 0) {
-            n->state = Node::State::Behind;
-            blocked[n->path()].push_back(std::move(n));
-            return;
+        if (!blocked.empty()) {
+            if (const auto b = blocked.find(n->path()); b != blocked.end()) {
+                n->state = Node::State::Behind;
+                b->second.push_back(std::move(n));
+                return;
+            }
         }
         n->state = Node::State::Queued;
         if (shortOfHandles)

@@ -59,12 +59,16 @@ int openPath(const std::string& path) {
         std::size_t end = std::min(path.size(), at + PATH_MAX / 2);
         if (end < path.size()) {
             const std::size_t slash = path.rfind('/', end);
-            if (slash == std::string::npos || slash <= at)
-                break;
+            // No place to cut: giving back the folder reached so far would list the wrong one.
+            if (slash == std::string::npos || slash <= at) {
+                if (fd != AT_FDCWD)
+                    ::close(fd);
+                errno = ENAMETOOLONG;
+                return -1;
+            }
             end = slash;
         }
-        // The root as its own piece: an absolute path's first one is empty.
-        const std::string piece = end > at ? path.substr(at, end - at) : std::string(1, '/');
+        const std::string piece = path.substr(at, end - at);
         const int next = openat(fd, piece.c_str(), kDirFlags);
         if (fd != AT_FDCWD)
             ::close(fd);
