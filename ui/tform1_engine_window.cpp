@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QTimer>
 
@@ -106,23 +107,6 @@ void TForm1::postDeferredPaint() {
     QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
-namespace {
-
-// While the window itself writes into a memo, which is no edit of the user's.
-class Filling {
-  public:
-    explicit Filling(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Filling() { flag_ = was_; }
-    Filling(const Filling&) = delete;
-    Filling& operator=(const Filling&) = delete;
-
-  private:
-    bool& flag_;
-    bool was_;
-};
-
-}  // namespace
-
 // A text widget gives back its lines changed (a no-break space as a blank, for one): the
 // engine's lines are kept as they were made, and a memo's text is read only once edited.
 void TForm1::watchListEdits() {
@@ -150,7 +134,8 @@ void TForm1::watchListEdits() {
 void TForm1::flushScanLines() const {
     if (pendingScanLines_.isEmpty())
         return;
-    Filling filling(fillingMemos_);
+    // The window writing into a memo is no edit of the user's.
+    const QScopedValueRollback<bool> filling(fillingMemos_, true);
     Memo1->appendPlainText(pendingScanLines_.join(u'\n'));
     pendingScanLines_.clear();
     pendingChars_ = 0;
@@ -159,8 +144,8 @@ void TForm1::flushScanLines() const {
 // Memo1 shapes a long line whole when it lays it out: a batch of them would leave the layout
 // of all of them to one paint, and the events waiting that long.
 void TForm1::appendScanLine(const std::string& line) {
-    if (!scanEdited_)
-        scanList_.push_back(line);
+    // Kept even once the user has edited Memo1, so that emptying it keeps the lines not shown.
+    scanList_.push_back(line);
     pendingScanLines_.append(qs(line));
     pendingChars_ += pendingScanLines_.back().size();
     if (pendingChars_ >= kBatchChars)
@@ -179,7 +164,7 @@ void TForm1::setScanLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines)
         text.append(qs(line));
     {
-        Filling filling(fillingMemos_);
+        const QScopedValueRollback<bool> filling(fillingMemos_, true);
         Memo1->setPlainText(text.join(u'\n'));
     }
     scanList_ = lines;
@@ -190,7 +175,7 @@ void TForm1::clearScanLines() {
     pendingScanLines_.clear();
     pendingChars_ = 0;
     {
-        Filling filling(fillingMemos_);
+        const QScopedValueRollback<bool> filling(fillingMemos_, true);
         Memo1->clear();
     }
     scanList_.clear();
@@ -267,7 +252,7 @@ void TForm1::clearProcessedDirs() {
 
 void TForm1::clearSheetLines() {
     {
-        Filling filling(fillingMemos_);
+        const QScopedValueRollback<bool> filling(fillingMemos_, true);
         Memo2->clear();
     }
     sheetList_.clear();
@@ -276,7 +261,7 @@ void TForm1::clearSheetLines() {
 
 void TForm1::appendSheetLine(const std::string& line) {
     {
-        Filling filling(fillingMemos_);
+        const QScopedValueRollback<bool> filling(fillingMemos_, true);
         Memo2->appendPlainText(qs(line));
     }
     if (!sheetEdited_)

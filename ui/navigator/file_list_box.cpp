@@ -169,10 +169,6 @@ QStringList FileListBox::fileNames() {
     return model_->stringList();
 }
 
-QString FileListBox::fileName(int row) const {
-    return model_->index(row).data().toString();
-}
-
 int FileListBox::rowOf(const QString& name) const {
     const QModelIndexList found = model_->match(model_->index(0), Qt::DisplayRole, name, 1,
                                                 Qt::MatchFixedString | Qt::MatchCaseSensitive);

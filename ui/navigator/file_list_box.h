@@ -65,8 +65,6 @@ class FileListBox : public QListView {
     // Of the completed listing: they wait for it.
     int fileCount();
     QStringList fileNames();
-    // The shown name of row `row`, or an empty text.
-    QString fileName(int row) const;
     // The row of the file shown as `name`, or -1.
     int rowOf(const QString& name) const;
 
