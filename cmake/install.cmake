@@ -58,7 +58,7 @@ if(NOT WIN32)
 endif()
 
 # The Debian package. Its dependencies are Debian's package names, found by dpkg-shlibdeps from
-# the programs' libraries, plus what the window loads at run time: Qt's French translations;
+# the programs' libraries, plus what they load at run time: Qt's French translations, ICU;
 # the fonts its controls are drawn with are recommended.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantor)
@@ -76,6 +76,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
+if(NOT WIN32)
+    # The collation opens ICU's libraries by name when it first sorts: dpkg-shlibdeps cannot see
+    # them, so Debian's package of that version is named here.
+    find_package(ICU REQUIRED COMPONENTS uc)
+    string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libicu${icu_major}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

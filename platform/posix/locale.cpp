@@ -1,13 +1,16 @@
 #include "platform/locale.h"
 #include "platform/sort_by_index.h"
 
+#include <dlfcn.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <unicode/coll.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <unicode/ucol.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+#include <unicode/uvernum.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 
 namespace vantor::platform {
@@ -53,39 +56,128 @@ std::string withoutPassedOver(std::string_view text) {
     return out;
 }
 
-icu::Locale userLocale(const std::string& name) {
+// ICU is opened on first use rather than linked: loading and relocating its libraries cost a
+// run of the lister on a small folder more than its whole walk, and most runs never sort.
+#define VANTOR_TEXT(x) #x
+#define VANTOR_NAME(x) VANTOR_TEXT(x)
+// The name ICU's headers give a function: versioned, as "ucol_open_72", unless renaming is off.
+#define VANTOR_ICU(f) f = reinterpret_cast<decltype(&::f)>(find(VANTOR_NAME(f)))
+
+class IcuLibrary {
+  public:
+    explicit IcuLibrary(const char* name) : name_(name) {
+        handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (handle_ == nullptr)
+            missing_ = dlerror();
+    }
+    void* find(const char* symbol) {
+        if (handle_ == nullptr)
+            return nullptr;
+        void* f = dlsym(handle_, symbol);
+        if (f == nullptr && missing_.empty())
+            missing_ = std::string(symbol) + " manque dans " + name_;
+        return f;
+    }
+    // Why the library or one of its functions cannot be used; empty when all is well.
+    const std::string& missing() const { return missing_; }
+
+  private:
+    const char* name_;
+    void* handle_ = nullptr;
+    std::string missing_;
+};
+
+#define VANTOR_SONAME(lib) "lib" lib ".so." VANTOR_NAME(U_ICU_VERSION_MAJOR_NUM)
+
+struct IcuCommon {
+    decltype(&::uloc_canonicalize) uloc_canonicalize;
+    decltype(&::u_strFromUTF8WithSub) u_strFromUTF8WithSub;
+    decltype(&::u_strCaseCompare) u_strCaseCompare;
+    std::string missing;
+    IcuCommon() {
+        IcuLibrary lib(VANTOR_SONAME("icuuc"));
+        const auto find = [&](const char* s) { return lib.find(s); };
+        VANTOR_ICU(uloc_canonicalize);
+        VANTOR_ICU(u_strFromUTF8WithSub);
+        VANTOR_ICU(u_strCaseCompare);
+        missing = lib.missing();
+    }
+};
+
+struct IcuCollation {
+    decltype(&::ucol_open) ucol_open;
+    decltype(&::ucol_close) ucol_close;
+    decltype(&::ucol_setStrength) ucol_setStrength;
+    decltype(&::ucol_setAttribute) ucol_setAttribute;
+    decltype(&::ucol_strcollUTF8) ucol_strcollUTF8;
+    std::string missing;
+    IcuCollation() {
+        IcuLibrary lib(VANTOR_SONAME("icui18n"));
+        const auto find = [&](const char* s) { return lib.find(s); };
+        VANTOR_ICU(ucol_open);
+        VANTOR_ICU(ucol_close);
+        VANTOR_ICU(ucol_setStrength);
+        VANTOR_ICU(ucol_setAttribute);
+        VANTOR_ICU(ucol_strcollUTF8);
+        missing = lib.missing();
+    }
+};
+
+template <typename Library>
+const Library& loaded() {
+    static const Library library;
+    if (!library.missing.empty())
+        throw std::runtime_error("la bibliothèque ICU n'a pas pu être chargée : " +
+                                 library.missing);
+    return library;
+}
+
+std::string userLocale(const std::string& name) {
     const std::string chosen =
         name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
                                          std::getenv("LANG"))
                      : name;
-    return icu::Locale::createCanonical(chosen.c_str());
+    char canonical[ULOC_FULLNAME_CAPACITY];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n =
+        loaded<IcuCommon>().uloc_canonicalize(chosen.c_str(), canonical, sizeof canonical, &status);
+    if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING ||
+        n >= static_cast<int32_t>(sizeof canonical))
+        return chosen;
+    return canonical;
 }
 
 }  // namespace
 
 struct Collator::Impl {
-    std::unique_ptr<icu::Collator> collator;
+    const IcuCollation& icu = loaded<IcuCollation>();
+    UCollator* collator = nullptr;
+
+    ~Impl() {
+        if (collator != nullptr)
+            icu.ucol_close(collator);
+    }
 
     UCollationResult compare(std::string_view a, std::string_view b) const {
         UErrorCode status = U_ZERO_ERROR;
-        return collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
-                                     icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
-                                     status);
+        return icu.ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                    static_cast<int32_t>(b.size()), &status);
     }
 };
 
 Collator::Collator(const std::string& localeName) : impl_(std::make_unique<Impl>()) {
+    const IcuCollation& icu = impl_->icu;
     UErrorCode status = U_ZERO_ERROR;
-    impl_->collator.reset(icu::Collator::createInstance(userLocale(localeName), status));
-    if (U_FAILURE(status) || !impl_->collator) {
+    impl_->collator = icu.ucol_open(userLocale(localeName).c_str(), &status);
+    if (U_FAILURE(status) || impl_->collator == nullptr) {
         status = U_ZERO_ERROR;
-        impl_->collator.reset(icu::Collator::createInstance(icu::Locale::getRoot(), status));
+        impl_->collator = icu.ucol_open("", &status);  // the root collation
     }
-    if (U_FAILURE(status) || !impl_->collator)
-        throw std::runtime_error("ICU collator unavailable");
+    if (U_FAILURE(status) || impl_->collator == nullptr)
+        throw std::runtime_error("ICU ne donne aucun ordre de tri");
     // Secondary strength: accents count, letter case does not.
-    impl_->collator->setStrength(icu::Collator::SECONDARY);
-    impl_->collator->setAttribute(UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, status);
+    icu.ucol_setStrength(impl_->collator, UCOL_SECONDARY);
+    icu.ucol_setAttribute(impl_->collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
 }
 
 Collator::~Collator() = default;
@@ -113,12 +205,51 @@ void Collator::sort(std::vector<std::string>& texts) const {
     });
 }
 
+namespace {
+
+bool isAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Invalid sequences become U+FFFD, as ICU's own conversions do.
+std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
+    std::u16string out(s.size(), u'\0');  // never more UTF-16 units than UTF-8 bytes
+    int32_t n = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    icu.u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                             &n, s.data(), static_cast<int32_t>(s.size()), 0xFFFD, nullptr,
+                             &status);
+    out.resize(U_FAILURE(status) ? 0 : static_cast<std::size_t>(n));
+    return out;
+}
+
+}  // namespace
+
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    icu::UnicodeString ua =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())));
-    icu::UnicodeString ub =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(b.data(), static_cast<int32_t>(b.size())));
-    return ua.caseCompare(ub, U_FOLD_CASE_DEFAULT) == 0;
+    // Among ASCII texts case folding is that of A to Z alone, and ICU need not be loaded; a
+    // non-ASCII letter may fold to an ASCII one (the Kelvin sign to k), so any other goes to ICU.
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (asciiLower(a[i]) != asciiLower(b[i]))
+                return false;
+        return true;
+    }
+    const IcuCommon& icu = loaded<IcuCommon>();
+    const std::u16string ua = utf16Of(icu, a), ub = utf16Of(icu, b);
+    UErrorCode status = U_ZERO_ERROR;
+    return icu.u_strCaseCompare(reinterpret_cast<const UChar*>(ua.data()),
+                                static_cast<int32_t>(ua.size()),
+                                reinterpret_cast<const UChar*>(ub.data()),
+                                static_cast<int32_t>(ub.size()), U_FOLD_CASE_DEFAULT, &status) == 0;
 }
 
 }  // namespace vantor::platform

@@ -109,6 +109,13 @@ TEST(Collator, CaseInsensitiveEquality) {
     EXPECT_TRUE(platform::equalIgnoringCase("/Films/Été", "/films/ÉTÉ"));
     EXPECT_FALSE(platform::equalIgnoringCase("/Films", "/Films2"));
     EXPECT_FALSE(platform::equalIgnoringCase("e", "é"));
+    EXPECT_TRUE(platform::equalIgnoringCase("/Films/K2", "/films/k2"));
+    EXPECT_FALSE(platform::equalIgnoringCase("/Films/K2", "/Films/K2/"));
+    EXPECT_FALSE(platform::equalIgnoringCase("/a[", "/A{"));
+#ifndef _WIN32
+    // ICU's case folding takes the Kelvin sign to k: ASCII on one side only is no shortcut.
+    EXPECT_TRUE(platform::equalIgnoringCase("/Films/\u212A2", "/films/k2"));
+#endif
 }
 
 }  // namespace
