@@ -45,7 +45,8 @@ struct StartupEnvironment {
     QSize screenSize;                   // the primary screen, for the centring
     QString programFile;                // names the message boxes
     std::size_t descriptorBudget = 64;  // for the walks, set by the program's entry
-    // Runs on a reading thread before each directory a walk reads: tests make one hang.
+    // Runs on a reading thread before each directory a walk or the navigator reads: tests make
+    // one hang.
     std::function<void(const std::string& path)> beforeRead = nullptr;
     // Where the window may open: the primary screen less its panels. Empty: the whole screen.
     QRect availableArea{};
@@ -71,6 +72,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     QString applicationTitle() const { return title_; }
     // True once "Quitter" or the frame's close has ended the program: boxes close at once.
     bool ending() const { return ending_; }
+    // False until start-up's last steps, which wait for the file list's listing, have run.
+    bool startedUp() const { return !startupPending_; }
 
     // The design size of the window's frame, which the centring uses.
     static constexpr QSize kOuterSize{1623, 789};
@@ -154,6 +157,10 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void FormCreate();
     void InitialiserExplorateur();
     void maj_rep_courant();
+    void prepareNavigator();
+    void finishFormCreate();
+    void showFileCount();
+    void waitForFileList();
     // The window's place at start-up: centred as designed on a screen that holds its frame,
     // otherwise filling the area where it may open, its content scrolling.
     void placeOnScreen();
@@ -252,6 +259,10 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     std::string rep_exe_;
     std::string rep_crt_;
     bool ending_ = false;
+    bool startupPending_ = false;
+    bool countWanted_ = false;  // Label2 waits for the listing of countGeneration_
+    quint64 countGeneration_ = 0;
+    bool waitingForFiles_ = false;
     std::chrono::steady_clock::time_point lastEvents_{};
 
     // The walk's handlings of events repaint the window at a slower pace than they come.

@@ -40,6 +40,7 @@ void TForm1::Copierdanslepressepaier1Click() {
 void TForm1::Button1Click() {
     FileEdit->setText(QString::fromStdString(valide_masques(FileEdit->text().toStdString())));
     FileListBox1->setFileName(FileEdit->text());
+    waitForFileList();  // FileEdit shows what the re-read leaves
     SpeedButton_initialisationClick();
     setLabelText(Label7, FileEdit->text());
 }

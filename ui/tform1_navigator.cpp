@@ -45,11 +45,53 @@ void TForm1::InitialiserExplorateur() {
     DirectoryListBox1->setFileList(FileListBox1);
 }
 
+// The lists read through the environment's hook, which tests use to make a directory hang.
+void TForm1::prepareNavigator() {
+    if (const auto hook = environment_.beforeRead) {
+        const EntryReader reader = [hook](const QString& dir, bool directories,
+                                          const std::function<void(QStringView)>& take) {
+            hook(paths::toRaw(dir));
+            paths::readEntries(dir, directories, take);
+        };
+        DirectoryListBox1->setReader(reader);
+        FileListBox1->setReader(reader);
+    }
+    connect(FileListBox1, &FileListBox::listed, this, [this] {
+        if (countWanted_ && FileListBox1->generation() == countGeneration_)
+            showFileCount();
+        if (startupPending_)
+            finishFormCreate();
+    });
+}
+
+// Label2 gets the count once the file list is in: at once when it is, else when its listing
+// comes, unless the list has been re-read since.
 void TForm1::maj_rep_courant() {
     setLabelText(Label1, paths::shown(DirectoryListBox1->directory()));
     rep_crt_ = paths::toRaw(DirectoryListBox1->directory());  // the bytes, for the settings
-    setLabelText(Label2, QString::number(FileListBox1->fileCount()) +
+    countWanted_ = true;
+    countGeneration_ = FileListBox1->generation();
+    if (FileListBox1->isListed())
+        showFileCount();
+}
+
+void TForm1::showFileCount() {
+    countWanted_ = false;
+    setLabelText(Label2, QString::number(FileListBox1->model()->rowCount()) +
                              QStringLiteral(" fichiers dans rep. courant"));
+}
+
+// Handles events until the file list is in, unless the program is ending; a wait already
+// running stands for a nested one, so that keys repeated during a hang do not pile up waits.
+void TForm1::waitForFileList() {
+    if (waitingForFiles_)
+        return;
+    waitingForFiles_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{waitingForFiles_};
+    FileListBox1->waitUntilListed([this] { return ending_; });
 }
 
 void TForm1::DirectoryListBox1Change() {

@@ -1,5 +1,6 @@
 #include "ui/navigator/directory_list_box.h"
 
+#include <QAbstractListModel>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
@@ -47,16 +49,94 @@ class IndentDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+// The chain from the root down to the current directory, then its subdirectories as read.
+class DirectoryModel : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(chain_.size() + subdirectories_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid())
+            return {};
+        const qsizetype row = index.row();
+        const bool inChain = row < chain_.size();
+        switch (role) {
+            case Qt::DisplayRole:
+                if (!inChain)
+                    return paths::shown(subdirectories_.text(row - chain_.size()));
+                return paths::shown(row == 0 ? QDir::toNativeSeparators(chain_[0])
+                                             : QFileInfo(chain_[row]).fileName());
+            case Qt::DecorationRole:
+                return inChain ? openIcon : closedIcon;
+            case kPathRole:
+                return inChain ? chain_[row]
+                               : QDir(chain_.last())
+                                     .filePath(subdirectories_.text(row - chain_.size()));
+            case kLevelRole:
+                return int(inChain ? row : chain_.size());
+            default:
+                return {};
+        }
+    }
+
+    qsizetype chainLength() const { return chain_.size(); }
+    void setChain(QStringList chain) {
+        beginResetModel();
+        chain_ = std::move(chain);
+        subdirectories_ = NameList();
+        endResetModel();
+    }
+    void setSubdirectories(NameList names) {
+        if (!subdirectories_.isEmpty()) {
+            beginRemoveRows({}, int(chain_.size()), rowCount() - 1);
+            subdirectories_ = NameList();
+            endRemoveRows();
+        }
+        if (names.isEmpty())
+            return;
+        beginInsertRows({}, int(chain_.size()), int(chain_.size() + names.size() - 1));
+        subdirectories_ = std::move(names);
+        endInsertRows();
+    }
+
+    // The style searches the icon themes on disk at each request: asked once, kept.
+    QIcon openIcon;
+    QIcon closedIcon;
+
+  private:
+    QStringList chain_;
+    NameList subdirectories_;
+};
+
 DirectoryListBox::DirectoryListBox(QWidget* parent)
-    : QListWidget(parent), directory_(paths::currentDirectory()) {
+    : QListView(parent),
+      model_(new DirectoryModel(this)),
+      directory_(paths::currentDirectory()),
+      listings_(
+          this, [this] { return nextReading(); },
+          [this](NameList names) {
+              model_->setSubdirectories(std::move(names));
+              emit listed();
+          }) {
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(new IndentDelegate(this));
     setBackgroundRole(QPalette::Base);  // also under the entries, where whole items end
     setAutoFillBackground(true);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { open(entryPath(item)); });
+    connect(this, &QListView::doubleClicked, this,
+            [this](const QModelIndex& index) { open(entryPath(index)); });
     fill();
+}
+
+DirectoryListBox::~DirectoryListBox() = default;
+
+void DirectoryListBox::setReader(EntryReader reader) {
+    reader_ = std::move(reader);
 }
 
 QString DirectoryListBox::directory() const {
@@ -90,46 +170,56 @@ void DirectoryListBox::rebuild() {
     announce();
 }
 
+bool DirectoryListBox::waitUntilListed(const std::function<bool()>& giveUp) {
+    return listings_.waitUntilListed(giveUp);
+}
+
 void DirectoryListBox::announce() {
     if (fileList_)
         fileList_->setDirectory(directory_);
     emit changed();
 }
 
+// The chain is made from the path alone; the subdirectories come with the listing.
 void DirectoryListBox::fill() {
-    clear();
     QStringList chain;
     for (QString dir = directory_;; dir = QFileInfo(dir).path()) {
         chain.prepend(dir);
         if (QDir(dir).isRoot() || QFileInfo(dir).path() == dir)
             break;
     }
-    if (!iconsAsked_) {
-        iconsAsked_ = true;
-        openIcon_ = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        closedIcon_ = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    if (model_->openIcon.isNull()) {
+        model_->openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+        model_->closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     }
-    const auto add = [this](const QString& path, const QString& text, int level,
-                            const QIcon& icon) {
-        auto* item = new QListWidgetItem(icon, text, this);
-        item->setData(kPathRole, path);
-        item->setData(kLevelRole, level);
-        return item;
-    };
-    QListWidgetItem* current = nullptr;
-    for (int level = 0; level < chain.size(); ++level) {
-        const QString& dir = chain[level];
-        const QString text = level == 0 ? QDir::toNativeSeparators(dir) : QFileInfo(dir).fileName();
-        current = add(dir, paths::shown(text), level, openIcon_);
-    }
-    const QDir here(directory_);
-    for (const QString& name : paths::entries(directory_, true))
-        add(here.filePath(name), paths::shown(name), int(chain.size()), closedIcon_);
-    setCurrentItem(current);
+    model_->setChain(std::move(chain));
+    setCurrentIndex(currentDirectoryIndex());
+    listings_.request();
 }
 
-QString DirectoryListBox::entryPath(const QListWidgetItem* item) {
-    return item ? item->data(kPathRole).toString() : QString();
+Listings::Job DirectoryListBox::nextReading() const {
+    return {directory_,
+            [reader = reader_ ? reader_ : EntryReader(&paths::readEntries), dir = directory_] {
+                NameList names;
+                reader(dir, true, [&](QStringView name) { names.append(name); });
+                names.sort();
+                return names;
+            }};
+}
+
+QStringList DirectoryListBox::texts() const {
+    QStringList out;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        out.append(model_->index(row).data().toString());
+    return out;
+}
+
+QString DirectoryListBox::entryPath(const QModelIndex& index) {
+    return index.data(kPathRole).toString();
+}
+
+QModelIndex DirectoryListBox::currentDirectoryIndex() const {
+    return model_->index(int(model_->chainLength() - 1));
 }
 
 FileListBox* DirectoryListBox::fileList() const {
@@ -163,12 +253,12 @@ void DirectoryListBox::setDriveComboBox(DriveComboBox* box) {
 
 void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
     emit keyDown(event->key(), event->modifiers());
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 void DirectoryListBox::mouseMoveEvent(QMouseEvent* event) {
     emit mouseMoved();
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
 }
 
 void DirectoryListBox::setItemHeight(int height) {
@@ -181,7 +271,7 @@ void DirectoryListBox::setItemHeight(int height) {
 }
 
 void DirectoryListBox::resizeEvent(QResizeEvent* event) {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     fitWholeItems();
 }
 

@@ -1,25 +1,35 @@
 #pragma once
 
 #include <QIcon>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+
+#include "ui/navigator/listing.h"
 
 namespace vantor::ui {
 
+class DirectoryModel;
 class DriveComboBox;
 class FileListBox;
 
 // The directory list: the chain of directories from the root down to the current directory,
 // then the current directory's subdirectories (hidden ones left out), each indented by its depth.
-// A double click opens an entry; Enter is left to the window. With an item height set, it shows
-// whole items only, at any size.
-class DirectoryListBox : public QListWidget {
+// The chain shows at once; the subdirectories are read on a thread of their own (Listings) and
+// fill in when read. A double click opens an entry; Enter is left to the window. With an item
+// height set, it shows whole items only, at any size.
+class DirectoryListBox : public QListView {
     Q_OBJECT
 
   public:
     // Starts at the process's current directory.
     explicit DirectoryListBox(QWidget* parent = nullptr);
+    ~DirectoryListBox() override;
+    // Takes effect from the next reading; an empty one is the system's.
+    void setReader(EntryReader reader);
 
     // Full path of the current directory, with the system's separators.
     QString directory() const;
@@ -30,6 +40,9 @@ class DirectoryListBox : public QListWidget {
     void setDirectory(const QString& path);
     // Re-reads the entries and reports a change, as a change of directory does.
     void rebuild();
+    bool isListed() const { return listings_.isListed(); }
+    // Handles events until the subdirectories are in; false when `giveUp` said so first.
+    bool waitUntilListed(const std::function<bool()>& giveUp = nullptr);
 
     // Takes every new directory, before changed() is emitted. Links both ways: the file list
     // then resolves its file-path texts through this list.
@@ -39,8 +52,12 @@ class DirectoryListBox : public QListWidget {
     void setDriveComboBox(DriveComboBox* box);
     DriveComboBox* driveComboBox() const;
 
+    // The entries' texts, the chain's then the subdirectories'.
+    QStringList texts() const;
     // Path of the directory an entry stands for.
-    static QString entryPath(const QListWidgetItem* item);
+    static QString entryPath(const QModelIndex& index);
+    // The current directory's row, the chain's last.
+    QModelIndex currentDirectoryIndex() const;
 
     // Every entry this many pixels high, and no entry cut at the bottom; 0: the style's height.
     void setItemHeight(int height);
@@ -52,6 +69,8 @@ class DirectoryListBox : public QListWidget {
     // key's own press reports it as held.
     void keyDown(int key, Qt::KeyboardModifiers modifiers);
     void mouseMoved();
+    // The subdirectories are in.
+    void listed();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,15 +85,15 @@ class DirectoryListBox : public QListWidget {
     void fill();
     void announce();
     void fitWholeItems();
+    Listings::Job nextReading() const;
 
+    DirectoryModel* model_;
+    EntryReader reader_;
     QString directory_;  // "/" separated
     QPointer<FileListBox> fileList_;
     QPointer<DriveComboBox> driveBox_;
     int itemHeight_ = 0;
-    // The style searches the icon themes on disk at each request: asked once, kept.
-    QIcon openIcon_;
-    QIcon closedIcon_;
-    bool iconsAsked_ = false;
+    Listings listings_;  // last, so that it goes first: no listing reaches members gone
 };
 
 }  // namespace vantor::ui

@@ -1,14 +1,9 @@
 #include "ui/navigator/file_list_box.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
+#include <QAbstractListModel>
 #include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
-#include <QStringListModel>
 
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "ui/navigator/directory_list_box.h"
@@ -17,37 +12,52 @@
 
 namespace vantor::ui {
 
-// Where a reading thread posts its listing: nowhere once the list is gone.
-struct FileListBox::Mailbox {
-    std::mutex mutex;
-    FileListBox* list = nullptr;
+// The names of a listing, a QString made only for the rows asked for.
+class NameListModel : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(names_.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return paths::shown(names_.text(index.row()));
+    }
+    void setNames(NameList names) {
+        beginResetModel();
+        names_ = std::move(names);
+        endResetModel();
+    }
+    const NameList& names() const { return names_; }
+
+  private:
+    NameList names_;
 };
 
 FileListBox::FileListBox(QWidget* parent)
     : QListView(parent),
-      mailbox_(std::make_shared<Mailbox>()),
-      model_(new QStringListModel(this)),
-      reader_([](const QString& dir) { return paths::entries(dir, false); }),
-      directory_(paths::currentDirectory()) {
+      model_(new NameListModel(this)),
+      directory_(paths::currentDirectory()),
+      listings_(
+          this, [this] { return nextReading(); },
+          [this](NameList names) { takeListing(std::move(names)); }) {
     setModel(model_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);  // a million rows are laid out without measuring each
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!reading_)
+        if (!filling_)
             updateEditLink();
     });
-    mailbox_->list = this;
     storeMask(u"*.*"_qs);
     reread();
 }
 
-FileListBox::~FileListBox() {
-    const std::lock_guard lock(mailbox_->mutex);
-    mailbox_->list = nullptr;
-}
+FileListBox::~FileListBox() = default;
 
-void FileListBox::setReader(Reader reader) {
+void FileListBox::setReader(EntryReader reader) {
     reader_ = std::move(reader);
 }
 
@@ -106,57 +116,50 @@ void FileListBox::setFileName(const QString& pathText) {
     }
     if (reads_ == readsBefore)
         reread();
-    if (!file.isEmpty())
-        selectFile(file);
+    selectWhenListed_ = paths::shown(file);
 }
 
 void FileListBox::reread() {
-    const quint64 generation = ++requested_;
-    reading_ = true;
-    model_->setStringList({});
-    reading_ = false;
     ++reads_;
+    selectWhenListed_.clear();
+    if (model_->rowCount() > 0) {
+        filling_ = true;
+        model_->setNames({});
+        filling_ = false;
+    }
+    listings_.request();
     updateEditLink();
-    // A reading that is overtaken, or outlives the list, is left to end on its own thread.
-    std::thread([mailbox = mailbox_, generation, reader = reader_, dir = directory_,
-                 patterns = patterns_] {
-        QStringList names;
-        for (const QString& name : reader(dir)) {
-            if (matchesAny(patterns, name))
-                names.append(paths::shown(name));
-        }
-        const std::lock_guard lock(mailbox->mutex);
-        // Qt drops what is posted to a list deleted before it is delivered.
-        if (FileListBox* list = mailbox->list) {
-            QMetaObject::invokeMethod(
-                list,
-                [list, generation, names = std::move(names)]() mutable {
-                    list->takeListing(generation, std::move(names));
-                },
-                Qt::QueuedConnection);
-        }
-    }).detach();
 }
 
-void FileListBox::takeListing(quint64 generation, QStringList names) {
-    if (generation != requested_)
-        return;
-    reading_ = true;
-    model_->setStringList(std::move(names));
-    reading_ = false;
-    listed_ = generation;
+// What the list wants when the reading starts: requests made since the last one read once.
+Listings::Job FileListBox::nextReading() const {
+    return {directory_, [reader = reader_ ? reader_ : EntryReader(&paths::readEntries),
+                         dir = directory_, patterns = patterns_] {
+                NameList names;
+                reader(dir, false, [&](QStringView name) {
+                    if (matchesAny(patterns, name))
+                        names.append(name);
+                });
+                names.sort();
+                return names;
+            }};
+}
+
+void FileListBox::takeListing(NameList names) {
+    filling_ = true;
+    model_->setNames(std::move(names));
+    filling_ = false;
+    if (!selectWhenListed_.isEmpty()) {
+        const int row = rowOf(std::exchange(selectWhenListed_, QString()));
+        if (row >= 0)
+            setCurrentIndex(model_->index(row));
+    }
     updateEditLink();
     emit listed();
 }
 
-void FileListBox::waitUntilListed() {
-    while (!isListed()) {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        if (dispatcher == nullptr)
-            return;
-        QCoreApplication::sendPostedEvents();
-        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+bool FileListBox::waitUntilListed(const std::function<bool()>& giveUp) {
+    return listings_.waitUntilListed(giveUp);
 }
 
 int FileListBox::fileCount() {
@@ -166,20 +169,19 @@ int FileListBox::fileCount() {
 
 QStringList FileListBox::fileNames() {
     waitUntilListed();
-    return model_->stringList();
+    QStringList names;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        names.append(model_->index(row).data().toString());
+    return names;
 }
 
 int FileListBox::rowOf(const QString& name) const {
-    const QModelIndexList found = model_->match(model_->index(0), Qt::DisplayRole, name, 1,
-                                                Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    return found.isEmpty() ? -1 : found.first().row();
-}
-
-void FileListBox::selectFile(const QString& name) {
-    waitUntilListed();
-    const int row = rowOf(name);
-    if (row >= 0)
-        setCurrentIndex(model_->index(row));
+    const NameList& names = model_->names();
+    for (qsizetype row = 0; row < names.size(); ++row) {
+        if (paths::shown(names.text(row)) == name)
+            return int(row);
+    }
+    return -1;
 }
 
 void FileListBox::setEditLink(QLineEdit* edit) {

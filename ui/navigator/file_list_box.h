@@ -7,32 +7,30 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
+
+#include "ui/navigator/listing.h"
 
 class QLineEdit;
-class QStringListModel;
 
 namespace vantor::ui {
 
 class DirectoryListBox;
+class NameListModel;
 
 // The file list: the regular, not hidden files of its directory whose names match one of the
 // mask's ";"-separated patterns (case ignored), sorted by name. The directory is read on a
-// thread of its own, so that a huge or hanging directory never holds up the window: the list
-// fills in when the reading ends, and what needs the whole list waits for it while handling
-// events.
+// thread of its own (Listings), so that a huge or hanging directory never holds up the window:
+// the list fills in when the reading ends, and what needs the whole list waits for it while
+// handling events.
 class FileListBox : public QListView {
     Q_OBJECT
 
   public:
-    // The names of a directory's files (hidden ones left out), sorted; run on a reading thread.
-    using Reader = std::function<QStringList(const QString& dir)>;
-
     // Starts at the process's current directory with the mask "*.*".
     explicit FileListBox(QWidget* parent = nullptr);
     ~FileListBox() override;
-    // Takes effect from the next re-read.
-    void setReader(Reader reader);
+    // Takes effect from the next reading; an empty one is the system's.
+    void setReader(EntryReader reader);
 
     // With the system's separators.
     QString directory() const;
@@ -48,14 +46,18 @@ class FileListBox : public QListView {
     // Splits `pathText` into a directory part and a last part. The directory part (or the
     // current directory) becomes the list's directory, through the linked directory list once
     // linked; a last part with "*" or "?" becomes the mask; one without that names no existing
-    // file is one more directory level; an existing file is selected. The list is then re-read.
+    // file is one more directory level; an existing file is selected once listed. The list is
+    // then re-read.
     void setFileName(const QString& pathText);
 
-    // Starts reading the directory again; the list is empty until the reading ends.
+    // Reads the directory again; the list is empty until the reading ends.
     void reread();
-    bool isListed() const { return listed_ == requested_; }
-    // Handles events until the last re-read has filled the list.
-    void waitUntilListed();
+    // Of the last re-read, which the listing it waits for answers to.
+    quint64 generation() const { return listings_.generation(); }
+    bool isListed() const { return listings_.isListed(); }
+    // Handles events until the last re-read has filled the list; false when `giveUp`, asked
+    // after each handling, said so first.
+    bool waitUntilListed(const std::function<bool()>& giveUp = nullptr);
 
     // After every re-read and every selection, the edit shows the selected file's name, or the
     // mask when none is selected, and that text is selected.
@@ -77,23 +79,20 @@ class FileListBox : public QListView {
 
     void storeMask(const QString& mask);
     void updateEditLink();
-    void selectFile(const QString& name);
-    void takeListing(quint64 generation, QStringList names);
+    Listings::Job nextReading() const;
+    void takeListing(NameList names);
 
-    struct Mailbox;
-
-    std::shared_ptr<Mailbox> mailbox_;  // shared with the reading threads
-    QStringListModel* model_;
-    Reader reader_;
+    NameListModel* model_;
+    EntryReader reader_;
     QString directory_;  // "/" separated
     QString mask_;
     QList<QString> patterns_;
+    QString selectWhenListed_;
     QPointer<QLineEdit> edit_;
     QPointer<DirectoryListBox> directoryList_;
-    bool reading_ = false;
+    bool filling_ = false;
     quint64 reads_ = 0;
-    quint64 requested_ = 0;  // re-reads started
-    quint64 listed_ = 0;     // the last one whose listing is in
+    Listings listings_;  // last, so that it goes first: no listing reaches members gone
 };
 
 }  // namespace vantor::ui

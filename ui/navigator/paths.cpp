@@ -1,6 +1,5 @@
 #include "ui/navigator/paths.h"
 
-#include <QCollator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -19,15 +18,6 @@ namespace {
 
 bool keptByte(QChar c) {
     return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
-}
-
-void sortNames(QStringList& names) {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&](const QString& a, const QString& b) {
-        const int r = collator.compare(a, b);
-        return r != 0 ? r < 0 : a < b;
-    });
 }
 
 }  // namespace
@@ -52,11 +42,12 @@ bool isFile(const QString& path) {
 QString currentDirectory() {
     return QDir::currentPath();
 }
-QStringList entries(const QString& dir, bool directories) {
-    QStringList names =
-        QDir(dir).entryList(directories ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files);
-    sortNames(names);
-    return names;
+void readEntries(const QString& dir, bool directories,
+                 const std::function<void(QStringView name)>& take) {
+    const QStringList names = QDir(dir).entryList(
+        directories ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files, QDir::Unsorted);
+    for (const QString& name : names)
+        take(name);
 }
 
 #else
@@ -127,12 +118,27 @@ QString currentDirectory() {
     return fromRaw(buf.c_str());
 }
 
-QStringList entries(const QString& dir, bool directories) {
-    QStringList names;
+namespace {
+
+// Most names are ASCII: widened in place, without the byte-by-byte look at UTF-8.
+void fromRawInto(std::string_view bytes, QString& text) {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+        text.resize(qsizetype(bytes.size()));
+        std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(text.data()));
+    } else {
+        text = fromRaw(bytes);
+    }
+}
+
+}  // namespace
+
+void readEntries(const QString& dir, bool directories,
+                 const std::function<void(QStringView name)>& take) {
     std::string base = toRaw(dir);
     DIR* d = opendir(base.c_str());
     if (d == nullptr)
-        return names;
+        return;
+    QString text;
     if (base.empty() || base.back() != '/')
         base += '/';
     while (const dirent* e = readdir(d)) {
@@ -149,12 +155,12 @@ QStringList entries(const QString& dir, bool directories) {
             wanted = stat((base + e->d_name).c_str(), &st) == 0 &&
                      (directories ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
         }
-        if (wanted)
-            names.append(fromRaw(name));
+        if (wanted) {
+            fromRawInto(name, text);
+            take(text);
+        }
     }
     closedir(d);
-    sortNames(names);
-    return names;
 }
 
 #endif

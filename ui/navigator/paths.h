@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +25,11 @@ QString shown(const QString& text);
 bool isDirectory(const QString& path);
 bool isFile(const QString& path);
 QString currentDirectory();
-// The names in `dir` of its subdirectories (directories = true) or of its files, hidden ones left
-// out; links count as what they point to. Sorted by name, letter case ignored, in the
-// locale's order.
-QStringList entries(const QString& dir, bool directories);
+// Gives `take` the name of each subdirectory (directories = true) or each file of `dir`, hidden
+// ones left out, links counted as what they point to, in the order the system lists them. The
+// text `take` sees lasts until its next call.
+void readEntries(const QString& dir, bool directories,
+                 const std::function<void(QStringView name)>& take);
 
 #ifdef Q_OS_WIN
 inline constexpr Qt::CaseSensitivity kCase = Qt::CaseInsensitive;

@@ -10,9 +10,9 @@
 using vantor::test::TempDir;
 using vantor::ui::DirectoryListBox;
 using vantor::ui::FileListBox;
+using vantor::ui::test::entryShowing;
 using vantor::ui::test::leftmostInk;
 using vantor::ui::test::qPath;
-using vantor::ui::test::texts;
 using vantor::ui::test::under;
 
 namespace {
@@ -37,6 +37,7 @@ class DirectoryListBoxTest : public QObject {
         list_ = std::make_unique<DirectoryListBox>();
         list_->resize(300, 400);
         list_->setDirectory(root_ + u"/a"_qs);
+        QVERIFY(list_->waitUntilListed());
     }
     void cleanup() {
         list_.reset();
@@ -86,9 +87,10 @@ class DirectoryListBoxTest : public QObject {
         QStringList expected{QDir::toNativeSeparators(u"/"_qs)};
         expected += root_.split(u'/', Qt::SkipEmptyParts);
         expected += QStringList{"a", "b", "B2", "c", "we?rd*"};
-        QCOMPARE(texts(*list_), expected);
-        QCOMPARE(list_->currentItem()->text(), u"a"_qs);
-        QCOMPARE(DirectoryListBox::entryPath(list_->currentItem()), root_ + u"/a"_qs);
+        QCOMPARE(list_->texts(), expected);
+        QCOMPARE(list_->currentIndex(), list_->currentDirectoryIndex());
+        QCOMPARE(list_->currentIndex().data().toString(), u"a"_qs);
+        QCOMPARE(DirectoryListBox::entryPath(list_->currentIndex()), root_ + u"/a"_qs);
     }
 
     // With the window's item height, each entry keeps it and is still drawn one step further
@@ -96,15 +98,16 @@ class DirectoryListBoxTest : public QObject {
     void entriesIndentedByDepthAtTheirItemHeight() {
         list_->setItemHeight(16);
         list_->show();
-        const int chain = list_->row(list_->currentItem()) + 1;
+        const int chain = list_->currentIndex().row() + 1;
+        const QAbstractItemModel& model = *list_->model();
         QList<int> left;
-        for (int i = 0; i < list_->count(); ++i) {
-            QCOMPARE(list_->visualItemRect(list_->item(i)).height(), 16);
-            left.append(leftmostInk(*list_, list_->item(i)));
+        for (int i = 0; i < model.rowCount(); ++i) {
+            QCOMPARE(list_->visualRect(model.index(i, 0)).height(), 16);
+            left.append(leftmostInk(*list_, model.index(i, 0)));
         }
-        for (int i = 1; i < list_->count(); ++i) {
+        for (int i = 1; i < model.rowCount(); ++i) {
             if (i < chain + 1) {
-                QVERIFY2(left[i] > left[i - 1], qPrintable(list_->item(i)->text()));
+                QVERIFY2(left[i] > left[i - 1], qPrintable(model.index(i, 0).data().toString()));
             } else {
                 QCOMPARE(left[i], left[chain]);
             }
@@ -132,8 +135,8 @@ class DirectoryListBoxTest : public QObject {
         QFETCH(QString, expected);
         list_->show();
         const QString text = entry == u"%1" ? root_.section(u'/', -1) : entry;
-        QListWidgetItem* item = list_->findItems(text, Qt::MatchExactly).value(0);
-        const QPoint at = item ? list_->visualItemRect(item).center() : QPoint();
+        const QModelIndex shown = entryShowing(*list_, text);
+        const QPoint at = shown.isValid() ? list_->visualRect(shown).center() : QPoint();
         switch (gesture) {
             case Gesture::DoubleClick:  // what the system sends for one
                 QTest::mouseClick(list_->viewport(), Qt::LeftButton, {}, at);
@@ -169,7 +172,8 @@ class DirectoryListBoxTest : public QObject {
         list_->rebuild();
         QCOMPARE(seen,
                  (QStringList{QDir::toNativeSeparators(root_ + u"/c"_qs), "in-c.txt,new.txt"}));
-        QCOMPARE(list_->item(list_->count() - 1)->text(), u"new"_qs);
+        QVERIFY(list_->waitUntilListed());
+        QCOMPARE(list_->texts().last(), u"new"_qs);
     }
 
     void keyDownCarriesModifiers_data() {

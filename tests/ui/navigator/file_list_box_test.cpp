@@ -26,18 +26,20 @@ class Gate {
   public:
     ~Gate() { open(); }
 
-    FileListBox::Reader reader(QStringList names) const {
-        return [state = state_, names](const QString&) {
+    vantor::ui::EntryReader reader(QStringList names) const {
+        return [state = state_, names](const QString&, bool,
+                                       const std::function<void(QStringView)>& take) {
             std::unique_lock lock(state->mutex);
-            state->entered = true;
-            state->changed.notify_all();
+            ++state->entered;
             state->changed.wait(lock, [&] { return state->open; });
-            return names;
+            for (const QString& name : names)
+                take(name);
         };
     }
-    void waitEntered() const {
-        std::unique_lock lock(state_->mutex);
-        state_->changed.wait(lock, [&] { return state_->entered; });
+    // Readings that reached the gate.
+    int entered() const {
+        const std::lock_guard lock(state_->mutex);
+        return state_->entered;
     }
     void open() const {
         const std::lock_guard lock(state_->mutex);
@@ -49,7 +51,7 @@ class Gate {
     struct State {
         std::mutex mutex;
         std::condition_variable changed;
-        bool entered = false;
+        int entered = 0;
         bool open = false;
     };
     std::shared_ptr<State> state_ = std::make_shared<State>();
@@ -191,6 +193,7 @@ class FileListBoxTest : public QObject {
         list.setDirectory(root_);
         list.setEditLink(&line);
         list.setFileName(under(text, root_));
+        QVERIFY(list.waitUntilListed());  // a file is selected once listed
         QCOMPARE(list.directory(), QDir::toNativeSeparators(under(directory, root_)));
         QCOMPARE(list.mask(), mask);
         QCOMPARE(line.text(), edit);
@@ -222,7 +225,7 @@ class FileListBoxTest : public QObject {
         list.resize(200, 300);
         list.show();
         list.setMask(u"*.mkv;*.avi"_qs);
-        gate.waitEntered();
+        QTRY_COMPARE(gate.entered(), 1);
         QVERIFY(!list.isListed());
         QCOMPARE(list.model()->rowCount(), 0);
         QCOMPARE(edit.text(), u"*.mkv;*.avi"_qs);
@@ -250,8 +253,8 @@ class FileListBoxTest : public QObject {
         FileListBox list;
         list.setReader(gate.reader({"stale.mkv"}));
         list.setDirectory(root_);
-        gate.waitEntered();
-        list.setReader([](const QString& dir) { return vantor::ui::paths::entries(dir, false); });
+        QTRY_COMPARE(gate.entered(), 1);
+        list.setReader(nullptr);
         list.setDirectory(u"films"_qs);
         QCOMPARE(list.fileNames(), (QStringList{"f.avi", "g.mkv"}));
         gate.open();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QImage>
-#include <QListWidget>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -31,19 +31,21 @@ inline QString under(QString text, const QString& tree) {
     return text.replace(u"%1"_qs, tree);
 }
 
-inline QStringList texts(const QListWidget& list) {
-    QStringList out;
-    for (int i = 0; i < list.count(); ++i)
-        out.append(list.item(i)->text());
-    return out;
+// The entry shown as `text`; an invalid index for none.
+inline QModelIndex entryShowing(const QAbstractItemView& list, const QString& text) {
+    const QAbstractItemModel* model = list.model();
+    return model
+        ->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+                Qt::MatchFixedString | Qt::MatchCaseSensitive)
+        .value(0);
 }
 
-// The first column, from the left of the list's viewport, where an item's row is drawn in other
+// The first column, from the left of the list's viewport, where an entry's row is drawn in other
 // than the list's background: where its icon or its highlight begins. -1 for an empty row.
-inline int leftmostInk(const QListWidget& list, const QListWidgetItem* item) {
+inline int leftmostInk(const QAbstractItemView& list, const QModelIndex& entry) {
     const QImage shot = list.viewport()->grab().toImage();
     const QColor background = list.viewport()->palette().color(QPalette::Base);
-    const QRect row = list.visualItemRect(item);
+    const QRect row = list.visualRect(entry);
     const double scale = double(shot.width()) / list.viewport()->width();
     for (int x = 0; x < row.right(); ++x) {
         for (int y = row.top(); y <= row.bottom(); ++y) {

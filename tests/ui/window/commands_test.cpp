@@ -399,7 +399,7 @@ void CommandsTest::bureau() {
     QTest::mouseMove(list, {50, 50});
     QTRY_COMPARE(labelText(*w_, "Label1"), desktop);
     QCOMPARE(w_->rep_crt(), desktop.toStdString());
-    QCOMPARE(labelText(*w_, "Label2"), QString("0 fichiers dans rep. courant"));
+    QTRY_COMPARE(labelText(*w_, "Label2"), QString("0 fichiers dans rep. courant"));  // once listed
 
     qputenv("HOME", home);
     if (config.isNull()) {

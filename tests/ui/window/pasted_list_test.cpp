@@ -1,6 +1,5 @@
 // The list that "Traiter" puts on the clipboard is the lines as the engine made them, the very
 // rows that vantor-liste prints, unless the user has edited them.
-#include <QListWidget>
 #include <QPlainTextEdit>
 
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 
 #include "support/child_process.h"
+#include "tests/ui/navigator/navigator_test.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/paths.h"
@@ -138,11 +138,12 @@ void PastedListTest::aFolderWhoseNameIsNotUtf8() {
     folder_->root.file("arbre/\xE9t\xE9/film.mkv", 12'000'000);
     {
         auto w = openWindow(folder_->paths());
-        auto* list = control<QListWidget>(*w, "DirectoryListBox1");
-        const auto found = list->findItems(QString::fromUtf8("\uFFFDt\uFFFD"), Qt::MatchExactly);
-        QCOMPARE(found.size(), 1);
-        list->scrollToItem(found[0]);
-        const QPoint at = list->visualItemRect(found[0]).center();
+        auto* list = control<ui::DirectoryListBox>(*w, "DirectoryListBox1");
+        QVERIFY(list->waitUntilListed());
+        const QModelIndex found = ui::test::entryShowing(*list, QString::fromUtf8("\uFFFDt\uFFFD"));
+        QVERIFY(found.isValid());
+        list->scrollTo(found);
+        const QPoint at = list->visualRect(found).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);  // a double click's events
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
@@ -180,7 +181,7 @@ void PastedListTest::aCurrentFolderWhoseNameIsNotUtf8() {
     ui::DirectoryListBox list;
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(ui::paths::toRaw(list.directory()), here);
-    QCOMPARE(list.currentItem()->text(), QString::fromUtf8("ici \uFFFD"));
+    QCOMPARE(list.currentIndex().data().toString(), QString::fromUtf8("ici \uFFFD"));
 }
 
 QTEST_MAIN(PastedListTest)

@@ -304,17 +304,18 @@ void StartupTest::directoryListShowsWholeItems() {
     auto w = openWindow(folder.paths());
     w->resize(w->width(), w->height() + grow);
     auto* list = control<ui::DirectoryListBox>(*w, "DirectoryListBox1");
+    QVERIFY(list->waitUntilListed());
     QCOMPARE(list->geometry(), QRect(4, 192, 221, 548 + std::max(0, grow)));
     const int shown = list->viewport()->height();
     QCOMPARE(shown % 16, 0);
     QVERIFY(list->contentsRect().height() - shown < 16);
-    QListWidgetItem* last = list->itemAt(20, shown - 1);
-    QVERIFY(last);
-    QCOMPARE(list->visualItemRect(last).height(), 16);
-    QCOMPARE(list->visualItemRect(last).bottom(), shown - 1);
+    const QModelIndex last = list->indexAt({20, shown - 1});
+    QVERIFY(last.isValid());
+    QCOMPARE(list->visualRect(last).height(), 16);
+    QCOMPARE(list->visualRect(last).bottom(), shown - 1);
     // The chain is still drawn as a tree: the current directory further in than the root.
-    QVERIFY(ui::test::leftmostInk(*list, list->currentItem()) >
-            ui::test::leftmostInk(*list, list->item(0)));
+    QVERIFY(ui::test::leftmostInk(*list, list->currentDirectoryIndex()) >
+            ui::test::leftmostInk(*list, list->model()->index(0, 0)));
 }
 
 void StartupTest::traiterPutsTheTreeOnTheClipboard() {

@@ -49,7 +49,8 @@ inline ui::StartupEnvironment testEnvironment(const SettingsPaths& paths, QSize 
     return environment;
 }
 
-// The window as the program opens it, shown and active.
+// The window as the program opens it, shown and active, once start-up has ended: its last steps
+// wait for the file list.
 inline std::unique_ptr<ui::TForm1> openWindow(const SettingsPaths& paths,
                                               QSize screen = {1920, 1080}) {
     auto w = std::make_unique<ui::TForm1>(testEnvironment(paths, screen));
@@ -57,6 +58,8 @@ inline std::unique_ptr<ui::TForm1> openWindow(const SettingsPaths& paths,
     w->activateWindow();  // no window manager does it under Xvfb
     if (!QTest::qWaitForWindowActive(w.get()))
         throw std::runtime_error("window not active");
+    if (!QTest::qWaitFor([&] { return w->startedUp(); }))
+        throw std::runtime_error("start-up did not end");
     return w;
 }
 
