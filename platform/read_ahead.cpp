@@ -45,6 +45,26 @@ void relax() {
 #endif
 }
 
+// The pool's lock is held for a few hundred nanoseconds at a time, by up to all the readers and
+// the walk at once: a thread that finds it taken spins for a while before it sleeps on it, since
+// a sleep and a wake-up between threads cost tens of microseconds each.
+constexpr int kLockSpins = 200;
+
+void lockSpinning(std::unique_lock<std::mutex>& lock) {
+    for (int i = 0; i < kLockSpins; ++i) {
+        if (lock.try_lock())
+            return;
+        relax();
+    }
+    lock.lock();
+}
+
+std::unique_lock<std::mutex> locked(std::mutex& m) {
+    std::unique_lock<std::mutex> lock(m, std::defer_lock);
+    lockSpinning(lock);
+    return lock;
+}
+
 struct Session {
     std::uint64_t id;
     std::shared_ptr<const ReadAheadHints> hints;
@@ -168,8 +188,13 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         queue.pop_back();
         return n;
     }
-    // Once the process ran out of handles, no directory keeps one for its children.
-    bool shortOfHandles = false;
+    // Once the process ran out of handles, no directory keeps one for its children. Written
+    // under the lock; readers also look at it without the lock as they prepare a batch.
+    std::atomic<bool> shortOfHandles{false};
+    // Readers to wake for directories queued, and whether walks wait for news: told once the
+    // lock is let go, so that a woken thread does not find it still taken.
+    std::size_t wakes = 0;
+    bool news = false;
     std::uint64_t nextOrder = 0;
     std::uint64_t nextSession = 0;
     std::size_t buffered = 0;  // entries of nodes read ahead and not taken
@@ -205,8 +230,20 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             if (idle == 0 && workers - abandoned < options.threads)
                 startWorker();
             else
-                work.notify_one();
+                ++wakes;
         }
+    }
+
+    // Lets the lock go, then wakes the readers and the walks that the changes made under it
+    // concern.
+    void unlockAndTell(std::unique_lock<std::mutex>& lock) {
+        const std::size_t w = std::exchange(wakes, 0);
+        const bool walks = std::exchange(news, false);
+        lock.unlock();
+        for (std::size_t i = 0; i < w; ++i)
+            work.notify_one();
+        if (walks)
+            ready.notify_all();
     }
 
     // Drops `n` and everything read ahead below it.
@@ -244,6 +281,8 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
               std::vector<char>& buffer);
+    std::vector<std::shared_ptr<Node>> childrenOf(const Node& n, Batch& b,
+                                                  const std::shared_ptr<DirectoryHandle>& handle);
 
     bool mayStart() const {
         if (queue.empty())
@@ -291,7 +330,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     ++busy;
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
     const ReadAheadHints& hints = *n->session->hints;
-    lock.unlock();
+    unlockAndTell(lock);
     if (options.beforeRead)
         options.beforeRead(n->path());
     DirectoryStream stream;
@@ -302,9 +341,9 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     // open is tried again by the full path as handles come free.
     for (int idle = 0; !opened && stream.outOfHandles() && idle < kHandleTries;) {
         parent.reset();
-        lock.lock();
-        if (!shortOfHandles) {
-            shortOfHandles = true;
+        lockSpinning(lock);
+        if (!shortOfHandles.load(std::memory_order_relaxed)) {
+            shortOfHandles.store(true, std::memory_order_relaxed);
             for (auto& q : queue)
                 q->parentHandle.reset();
         }
@@ -319,44 +358,41 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     }
     parent.reset();
     stream.lendBuffer(std::move(buffer));
-    lock.lock();
+    std::shared_ptr<DirectoryHandle> handle = opened ? stream.handle() : nullptr;
+    // A batch and its subdirectories' nodes are made without the lock: only this reader writes
+    // `n->entries`, and the rest of what a child is made of is fixed. The first batch is read
+    // before the opening is told: on a local disk the two come microseconds apart.
+    Batch b;
+    std::vector<std::shared_ptr<Node>> children;
+    const auto readBatch = [&] {
+        b = Batch();
+        const bool more = stream.read(b.data, hints.wantsSize);
+        children = hints.descend ? childrenOf(*n, b, handle) : decltype(children){};
+        return more;
+    };
+    bool more = opened && readBatch();
+    lockSpinning(lock);
     n->opened = opened;
     n->openError = stream.openError();
     n->parentUnsearchable = stream.parentUnsearchable();
     n->changes.fetch_add(1, std::memory_order_release);
     published.fetch_add(1, std::memory_order_release);
-    ready.notify_all();
-    std::shared_ptr<DirectoryHandle> handle = opened ? stream.handle() : nullptr;
-    for (bool more = opened; more && !n->cancelled && !ending;) {
-        lock.unlock();
-        Batch b;
-        more = stream.read(b.data, hints.wantsSize);
-        lock.lock();
+    news = true;
+    for (bool first = true; opened && !n->cancelled && !ending; first = false) {
+        if (!first) {
+            if (!more)
+                break;
+            unlockAndTell(lock);
+            more = readBatch();
+            lockSpinning(lock);
+        }
         if (n->failure == 0)
             n->failure = stream.failure();
-        if (n->cancelled || ending || b.data.entries.empty())
+        if (n->cancelled || ending)
+            break;
+        if (b.data.entries.empty())
             continue;
         const auto count = static_cast<std::uint32_t>(b.data.entries.size());
-        std::vector<std::shared_ptr<Node>> children;
-        if (hints.descend) {
-            // Relative to this directory while the handles allow, else by their full path.
-            const bool share = !shortOfHandles &&
-                               openHandles.load(std::memory_order_relaxed) < options.descriptors;
-            for (std::uint32_t i = 0; i < count; ++i) {
-                const StreamEntry& e = b.data.entries[i];
-                const std::string_view name = b.data.name(e);
-                if (!e.isDir || e.isLink || name == "." || name == "..")
-                    continue;
-                auto c = std::make_shared<Node>();
-                c->name.assign(name);
-                if (share)
-                    c->parentHandle = handle;
-                c->place = below(n->place, static_cast<std::uint32_t>(n->entries + i), name);
-                c->session = n->session;
-                b.children.emplace_back(i, c);
-                children.push_back(std::move(c));
-            }
-        }
         n->entries += count;
         if (!n->taken)
             buffered += count;
@@ -366,7 +402,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
             push(std::move(children[k]), k > 0);
         n->changes.fetch_add(1, std::memory_order_release);
         published.fetch_add(1, std::memory_order_release);
-        ready.notify_all();
+        news = true;
     }
     if (n->failure == 0)
         n->failure = stream.failure();
@@ -378,32 +414,56 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
         if (waiting != blocked.end()) {
             std::vector<std::shared_ptr<Node>> behind = std::move(waiting->second);
             blocked.erase(waiting);
-            for (auto& b : behind)
-                if (!b->cancelled)
-                    push(std::move(b));
+            for (auto& bn : behind)
+                if (!bn->cancelled)
+                    push(std::move(bn));
         }
     }
     n->changes.fetch_add(1, std::memory_order_release);
     published.fetch_add(1, std::memory_order_release);
-    ready.notify_all();
+    news = true;
     // Closed without the lock: a share may take its time.
-    lock.unlock();
+    unlockAndTell(lock);
     handle.reset();
     buffer = stream.takeBuffer();
     stream = DirectoryStream();
-    lock.lock();
+    lockSpinning(lock);
+}
+
+std::vector<std::shared_ptr<ReadAheadPool::Node>> ReadAheadPool::Shared::childrenOf(
+    const Node& n, Batch& b, const std::shared_ptr<DirectoryHandle>& handle) {
+    std::vector<std::shared_ptr<Node>> children;
+    // Relative to this directory while the handles allow, else by their full path.
+    const bool share = !shortOfHandles.load(std::memory_order_relaxed) &&
+                       openHandles.load(std::memory_order_relaxed) < options.descriptors;
+    const auto count = static_cast<std::uint32_t>(b.data.entries.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const StreamEntry& e = b.data.entries[i];
+        const std::string_view name = b.data.name(e);
+        if (!e.isDir || e.isLink || name == "." || name == "..")
+            continue;
+        auto c = std::make_shared<Node>();
+        c->name.assign(name);
+        if (share)
+            c->parentHandle = handle;
+        c->place = below(n.place, static_cast<std::uint32_t>(n.entries + i), name);
+        c->session = n.session;
+        b.children.emplace_back(i, c);
+        children.push_back(std::move(c));
+    }
+    return children;
 }
 
 ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_shared<Shared>()) {
     shared_->options = std::move(options);
     if (shared_->options.threads == 0)
         shared_->options.threads = 1;
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    auto lock = locked(shared_->mutex);
     shared_->startWorker();
 }
 
 bool ReadAheadPool::running() const {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    auto lock = locked(shared_->mutex);
     return shared_->workers > 0;
 }
 
@@ -419,7 +479,7 @@ ReadAheadPool::~ReadAheadPool() {
 }
 
 std::size_t ReadAheadPool::abandonedReads() const {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    auto lock = locked(shared_->mutex);
     return shared_->abandoned;
 }
 
@@ -454,7 +514,7 @@ bool watch(ReadAheadPool::Node& n, std::unique_lock<std::mutex>& lock, Ready& re
             relax();
             late = Clock::now() >= until;
         }
-        lock.lock();
+        lockSpinning(lock);
         if (ready())
             return true;
         if (late)
@@ -483,7 +543,7 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
             continue;
         lock.unlock();
         const bool go = hints.waiting();
-        lock.lock();
+        lockSpinning(lock);
         if (ready())
             return true;
         if (!go)
@@ -495,7 +555,7 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
 
 ReadAheadSearch::ReadAheadSearch(ReadAheadPool& pool, ReadAheadHints hints)
     : shared_(pool.shared_), hints_(std::make_shared<const ReadAheadHints>(std::move(hints))) {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    auto lock = locked(shared_->mutex);
     session_ = shared_->nextSession++;
 }
 
@@ -506,7 +566,7 @@ ReadAheadSearch::~ReadAheadSearch() {
 
 bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     using State = ReadAheadPool::Node::State;
-    std::unique_lock<std::mutex> lock(shared_->mutex);
+    auto lock = locked(shared_->mutex);
     ReadAheadPool::Node& node = *n;
     // A subdirectory not read yet is entered at once: its first next() waits for it, and tells
     // then, as the level's failure, why it could not be read. One wait instead of two.
@@ -547,10 +607,11 @@ bool ReadAheadSearch::open(const std::string& dir) {
     n->session = std::make_shared<const Session>(Session{session_, hints_});
     n->taken = true;
     {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
+        auto lock = locked(shared_->mutex);
         std::shared_ptr<const Place> up = levels_.empty() ? nullptr : levels_.back().node->place;
         n->place = std::make_shared<Place>(std::move(up), UINT32_MAX, base, true);
         shared_->push(n);
+        shared_->unlockAndTell(lock);
     }
     return start(std::move(n), true);
 }
@@ -563,7 +624,7 @@ bool ReadAheadSearch::openChild() {
     Level& l = levels_.back();
     std::shared_ptr<ReadAheadPool::Node> c;
     {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
+        auto lock = locked(shared_->mutex);
         l.curOpened = true;
         if (l.curChild != nullptr && !l.curChild->cancelled) {
             c = l.curChild;
@@ -580,6 +641,7 @@ bool ReadAheadSearch::openChild() {
             c->taken = true;
             shared_->push(c);
         }
+        shared_->unlockAndTell(lock);
     }
     return start(std::move(c), false);
 }
@@ -588,7 +650,7 @@ void ReadAheadSearch::close() {
     if (levels_.empty())
         return;
     {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
+        auto lock = locked(shared_->mutex);
         Level& l = levels_.back();
         if (l.curChild != nullptr && !l.curOpened)
             shared_->cancel(l.curChild);
@@ -610,22 +672,24 @@ bool ReadAheadSearch::next() {
     ReadAheadPool::Node& n = *l.node;
     // Within a batch, nothing the readers touch: a published batch never changes, and its place
     // in the deque holds while they append.
-    if (l.batch != nullptr && l.curChild == nullptr && l.started &&
+    // A subdirectory that the walk went through is closed already: dropping it needs no lock.
+    if (l.batch != nullptr && (l.curChild == nullptr || l.curOpened) && l.started &&
         l.inBatch + 1 < l.batch->data.entries.size()) {
+        l.curChild.reset();
         ++l.inBatch;
         ++l.index;
         l.curOpened = false;
         l.cur = &l.batch->data.entries[l.inBatch];
         l.curName = l.batch->data.name(*l.cur);
+        // Without the lock too: only the walk's own close or abandon takes a batch's children.
         if (l.childAt < l.batch->children.size() &&
             l.batch->children[l.childAt].first == l.inBatch) {
-            std::lock_guard<std::mutex> lock(shared_->mutex);
             l.curChild = l.batch->children[l.childAt].second;
             ++l.childAt;
         }
         return true;
     }
-    std::unique_lock<std::mutex> lock(shared_->mutex);
+    auto lock = locked(shared_->mutex);
     if (l.curChild != nullptr && !l.curOpened)
         shared_->cancel(l.curChild);
     l.curChild.reset();
@@ -686,7 +750,7 @@ std::string ReadAheadSearch::takeLevelFailure() {
         return {};
     int error = l.failure;
     if (error == 0 && !l.gaveUp) {
-        std::lock_guard<std::mutex> lock(shared_->mutex);
+        auto lock = locked(shared_->mutex);
         error = l.node->failure;
     }
     if (error == 0 && !l.gaveUp)
