@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fuse.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -188,6 +189,11 @@ int main(int argc, char** argv) {
     ops.open = open;
     ops.read = read;
     ops.release = release;
+    // libfuse interrupts a request's thread with SIGUSR1 but, with intr set from init(), installs
+    // no handler for it: the signal would end the file system as soon as a caller gave up.
+    struct sigaction ignore {};
+    ignore.sa_handler = [](int) {};
+    sigaction(SIGUSR1, &ignore, nullptr);
     fuse_opt_add_arg(&args, "-oro,default_permissions");
     const int status = fuse_main(args.argc, args.argv, &ops, nullptr);
     fuse_opt_free_args(&args);
