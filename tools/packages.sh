@@ -12,9 +12,10 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
     clang-format desktop-file-utils appstream dpkg-dev file
     libreoffice-calc-nogui libreoffice-l10n-fr locales python3 procps fuse3 libfuse3-dev pkg-config)
-# Packages bench/compare.sh needs: the other tools it times, and what times them.
+# Packages bench/compare.sh needs: the other tools it times, and what times them; XCB's DAMAGE,
+# XFixes and XTest for the measures from outside the process.
 VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb xauth fuse3
-    libfuse3-dev pkg-config)
+    libfuse3-dev pkg-config libxcb-damage0-dev libxcb-xfixes0-dev libxcb-xtest0-dev)
 # Packages the Windows suite needs: the mingw-w64 cross-compiler (which also checks the window's
 # code against Qt's headers), GoogleTest's source to build for it, and Wine to run the result.
 VANTOR_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 wine)
