@@ -5,8 +5,8 @@
 #
 #   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [SECTION...] [TREE...]
 #
-# SECTION is walk, memory, window, startup or share (all five when none is named); TREE is main, wide
-# or chain (all three when none is named). Each round is one hyperfine run of every command side
+# SECTION is walk, memory, window, startup, share or outside (all six when none is named); TREE is
+# main, wide or chain (all three when none is named). Each round is one hyperfine run of every command side
 # by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
 # taken within each round, so that the two times it divides were measured seconds apart, and the
 # tables give the median over the rounds. Defaults: build/bench (the bench preset), 11 rounds, build/bench-trees.
@@ -33,12 +33,12 @@ sections=()
 names=()
 for arg in "$@"; do
     case $arg in
-        walk | memory | window | startup | share) sections+=("$arg") ;;
+        walk | memory | window | startup | share | outside) sections+=("$arg") ;;
         main | wide | chain) names+=("$arg") ;;
         *) echo "compare.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done
-[ ${#sections[@]} -gt 0 ] || sections=(walk memory window startup share)
+[ ${#sections[@]} -gt 0 ] || sections=(walk memory window startup share outside)
 [ ${#names[@]} -gt 0 ] || names=(main wide chain)
 
 liste=$build/cli/vantor-liste
@@ -291,6 +291,15 @@ share() {
     wait "$share_pid" 2>/dev/null || true
     fusermount3 -u "$mnt" 2>/dev/null || true
     share_pid=
+}
+
+# The window measured from outside its process, on a display of its own (bench/outside.sh).
+outside() {
+    if [ ! -x "$build/bench/outside/outside_probe" ] || ! command -v Xvfb >/dev/null; then
+        echo "compare.sh: no outside_probe or no Xvfb: outside section left out" >&2
+        return
+    fi
+    "$root/bench/outside.sh" -b "$build" -r "$rounds" -t "$trees" "${names[@]}" | sed '1,2d'
 }
 
 machine

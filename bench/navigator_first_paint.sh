@@ -2,11 +2,14 @@
 # The window's start-up to its first paint with a current directory of many files against one
 # of a single file, and the peak memory of each; the folders are made on a tmpfs.
 #
-#   bench/navigator_first_paint.sh [-b BUILD_DIR] [-n FILES] [-r RUNS] [-d TMPFS_DIR]
+#   bench/navigator_first_paint.sh [-b BUILD_DIR] [-n FILES] [-r RUNS] [-d TMPFS_DIR] [-o]
 #
 # Defaults: build/bench (the bench preset), 1000000 files, 5 runs, /dev/shm. The window runs on
 # Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise. The program starts in its own
-# folder when it has no settings, so a copy of it goes into each folder.
+# folder when it has no settings, so a copy of it goes into each folder. -o measures from outside
+# the process instead, on the X display of DISPLAY (bench/outside.sh gives it one): the real
+# program, from its fork to its first pixels on screen, by bench/outside/outside_probe, in paired
+# rounds; the peak memory is the program's up to then.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,16 +17,25 @@ build=$root/build/bench
 files=1000000
 runs=5
 tmpfs=/dev/shm
-while getopts b:n:r:d: opt; do
+outside=0
+while getopts b:n:r:d:o opt; do
     case $opt in
         b) build=$(cd "$OPTARG" && pwd) ;;
         n) files=$OPTARG ;;
         r) runs=$OPTARG ;;
         d) tmpfs=$OPTARG ;;
+        o) outside=1 ;;
         *) exit 2 ;;
     esac
 done
 program=$build/bench/window_startup
+probe=$build/bench/outside/outside_probe
+if [ $outside = 1 ]; then
+    program=$build/app/vantor
+    [ -x "$probe" ] || { echo "navigator_first_paint.sh: no $probe" >&2; exit 1; }
+    [ -n "${DISPLAY:-}" ] || { echo "navigator_first_paint.sh: -o needs DISPLAY" >&2; exit 1; }
+    export QT_QPA_PLATFORM=xcb
+fi
 [ -x "$program" ] || { echo "navigator_first_paint.sh: no $program (build the bench preset)" >&2; exit 1; }
 [ "$(stat -f -c %T "$tmpfs")" = tmpfs ] || { echo "navigator_first_paint.sh: $tmpfs is no tmpfs" >&2; exit 1; }
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
@@ -40,6 +52,38 @@ for i in range(count):
 PY
 cp "$program" "$work/small/"
 cp "$program" "$work/large/"
+
+if [ $outside = 1 ]; then
+    echo "## First pixels, current directory of 1 file and of $files files (outside, $DISPLAY)"
+    echo
+    name=${program##*/}
+    "$probe" -- "$work/small/$name" >/dev/null
+    for ((r = 0; r < runs; r++)); do
+        for folder in small large; do
+            [ $((r % 2)) = 0 ] || folder=$([ $folder = small ] && echo large || echo small)
+            "$probe" -- "$work/$folder/$name" >"$work/out"
+            sed -n 's/^painted //p' "$work/out" >>"$work/$folder.ms"
+            sed -n 's/^peak_kib //p' "$work/out" >>"$work/$folder.kib"
+        done
+    done
+    python3 - "$work" "$files" <<'PY'
+import statistics, sys
+work, files = sys.argv[1], int(sys.argv[2])
+def col(name, kind):
+    return [float(v) for v in open(f"{work}/{name}.{kind}").read().split()]
+small, large = col("small", "ms"), col("large", "ms")
+ratio = statistics.median(b / a for a, b in zip(small, large))
+print("| current directory | first pixels | peak resident memory |")
+print("|---|---:|---:|")
+print(f"| 1 file | {statistics.median(small):.0f} ms | {max(col('small', 'kib')) / 1024:.0f} MiB |")
+print(f"| {files:,} files | {statistics.median(large):.0f} ms ({ratio:.1f}x) "
+      f"| {max(col('large', 'kib')) / 1024:.0f} MiB |")
+PY
+    echo
+    echo "Medians over the rounds, from the fork; in brackets, the median of the per-round ratios."
+    echo "The peak memory is the largest over the rounds, up to the first pixels."
+    exit 0
+fi
 
 echo "## First paint, current directory of 1 file and of $files files ($QT_QPA_PLATFORM)"
 echo

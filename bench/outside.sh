@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# The window's figures measured from outside its process, as the X server sees them, on an Xvfb
+# display of its own (bench/outside/outside_probe: window mapped, first pixels, clipboard owner,
+# input through XTest). Every program is started from a fork and timed from it.
+#
+#   bench/outside.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [-n FILES] [SECTION...] [TREE...]
+#
+# startup    bench/minimal_window against the real `vantor`, to the first pixels, paired rounds
+# walk       on each TREE (main, wide, chain): the window started on the tree, *.mkv typed into
+#            FileEdit, "Traiter" clicked; from the click until the clipboard changes owner, less
+#            the run's pause of 1 s; against vantor-liste on the same tree, from its fork to its
+#            exit, paired rounds
+# stop       the share tree through share_fs, one of its folders hanging 10 s: "Traiter", then
+#            "STOP" once the walk waits on that folder; from the click until the summary box is
+#            mapped
+# navigator  bench/navigator_first_paint.sh -o: the first pixels with a current directory of
+#            FILES files (default 1000000) against one of a single file, on /dev/shm
+#
+# All four sections and the three trees when none is named. Defaults: build/bench (the bench
+# preset), 11 rounds (3 for the navigator), build/bench-trees. Needs Xvfb; the stop section needs
+# /dev/fuse and the right to mount.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build/bench
+rounds=11
+trees=$root/build/bench-trees
+files=1000000
+while getopts b:r:t:n: opt; do
+    case $opt in
+        b) build=$(cd "$OPTARG" && pwd) ;;
+        r) rounds=$OPTARG ;;
+        t) trees=$OPTARG ;;
+        n) files=$OPTARG ;;
+        *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+sections=()
+names=()
+for arg in "$@"; do
+    case $arg in
+        startup | walk | stop | navigator) sections+=("$arg") ;;
+        main | wide | chain) names+=("$arg") ;;
+        *) echo "outside.sh: unknown section or tree: $arg" >&2; exit 2 ;;
+    esac
+done
+[ ${#sections[@]} -gt 0 ] || sections=(startup walk stop navigator)
+[ ${#names[@]} -gt 0 ] || names=(main wide chain)
+
+probe=$build/bench/outside/outside_probe
+vantor=$build/app/vantor
+liste=$build/cli/vantor-liste
+for tool in "$probe" "$vantor" "$liste" "$build/bench/minimal_window"; do
+    [ -x "$tool" ] || { echo "outside.sh: $tool is missing; build $build first" >&2; exit 1; }
+done
+command -v Xvfb >/dev/null || { echo "outside.sh: Xvfb is not installed" >&2; exit 1; }
+python3 "$root/bench/gen_tree.py" "$trees" >&2
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-outside.XXXXXX")
+xvfb_pid=
+share_pid=
+cleanup() {
+    if [ -n "$share_pid" ]; then
+        kill "$share_pid" 2>/dev/null || true
+        wait "$share_pid" 2>/dev/null || true
+        fusermount3 -u "$work/share" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: Xvfb picks a free number and tells it. A black root, so that a window
+# shows black until its program draws.
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -br 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r display_number <"$work/display"
+export DISPLAY=":$display_number" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+# The program runs from a folder of its own, beside its settings file.
+mkdir "$work/prog" "$work/small"
+cp "$vantor" "$work/prog/vantor"
+touch "$work/small/film.mkv"
+settings_for() {  # dir: the settings file that opens the window on dir
+    printf '[GENERAL]\n_rep_crt=%s\n' "$1" >"$work/prog/vantor.ini"
+}
+
+# Places in the window, from its design: FileEdit at 232, 141 (202 x 21), "Traiter" at 617, 543
+# (92 x 40), "STOP" at 620, 645 (92 x 25). Each click goes to the middle.
+type_mask=(--step sleep=500 --step click=333,151 --step keys=ctrl+a --step 'type=*.mkv'
+    --step sleep=1500)
+click_traiter=(--step click=663,563)
+click_stop=(--step mark --step click=666,657)
+
+value() {  # name file: a figure of the probe's output
+    sed -n "s/^$1 //p" "$2"
+}
+
+machine() {
+    echo "## Measured from outside the process"
+    echo
+    echo "- Commit $(git -C "$root" rev-parse --short HEAD), build $build"
+    echo "- CPU: $(lscpu | sed -n 's/^Model name: *//p' | head -1), nproc $(nproc);" \
+        "load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+    echo "- Xvfb $DISPLAY (its own), 1920x1080x24, $(dpkg-query -W -f '${Version}' xvfb 2>/dev/null)"
+    echo
+}
+
+# Prints one table row from per-round figures: name value lines in $work/rows, one file per
+# column; the medians of each column and of the per-round ratios of each column to the first.
+median_row() {  # title column...
+    python3 - "$work" "$@" <<'EOF'
+import statistics, sys
+
+work, title, *columns = sys.argv[1:]
+values = [[float(v) for v in open(f"{work}/col.{c}").read().split()] for c in columns]
+cells = [f"{statistics.median(values[0]):.0f} ms"]
+for v in values[1:]:
+    ratio = statistics.median(b / a for a, b in zip(values[0], v))
+    cells.append(f"{statistics.median(v):.0f} ms ({ratio:.2f}x)")
+print(f"| {title} | " + " | ".join(cells) + " |")
+EOF
+}
+
+startup() {
+    echo "### Start-up, to the first pixels, median of $rounds paired rounds"
+    echo
+    echo "| | minimal Qt window | Vantor's window |"
+    echo "|---|---:|---:|"
+    settings_for "$work/small"
+    local r first
+    rm -f "$work"/col.*
+    # A warm-up of each, then the rounds, each in the other order from the last.
+    "$probe" -- "$build/bench/minimal_window" >/dev/null
+    "$probe" -- "$work/prog/vantor" >/dev/null
+    for ((r = 0; r < rounds; r++)); do
+        for first in 0 1; do
+            if [ $(((r + first) % 2)) = 0 ]; then
+                "$probe" -- "$build/bench/minimal_window" >"$work/out"
+                value mapped "$work/out" >>"$work/col.mw_map"
+                value painted "$work/out" >>"$work/col.mw_paint"
+            else
+                "$probe" -- "$work/prog/vantor" >"$work/out"
+                value mapped "$work/out" >>"$work/col.v_map"
+                value painted "$work/out" >>"$work/col.v_paint"
+            fi
+        done
+    done
+    median_row "window mapped" mw_map v_map
+    median_row "first pixels" mw_paint v_paint
+    echo
+    echo "From the fork; in brackets, the median of the per-round ratios. The minimal window is"
+    echo "bench/minimal_window (one empty QWidget of the window's size, Qt's French texts); Vantor"
+    echo "is the program itself, started beside a settings file that opens it on a folder of one file."
+    echo
+}
+
+walk() {
+    echo "### The window's walk, median of $rounds paired rounds"
+    echo
+    echo "| tree | lines | vantor-liste, fork to exit | window, click to clipboard less 1 s |"
+    echo "|---|---:|---:|---:|"
+    local name dir lines r first got
+    for name in "${names[@]}"; do
+        dir=$trees/$name
+        lines=$("$liste" --masques '*.mkv' "$dir" 2>/dev/null | wc -l)
+        settings_for "$dir"
+        rm -f "$work"/col.*
+        "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >/dev/null 2>&1
+        for ((r = 0; r < rounds; r++)); do
+            for first in 0 1; do
+                if [ $(((r + first) % 2)) = 0 ]; then
+                    "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >"$work/out" 2>/dev/null
+                    value exit "$work/out" >>"$work/col.liste"
+                else
+                    "$probe" "${type_mask[@]}" --step mark "${click_traiter[@]}" \
+                        --step clipboard --step clipboard-lines -- "$work/prog/vantor" >"$work/out"
+                    got=$(value lines "$work/out")
+                    if [ "$got" != "$lines" ]; then
+                        echo "outside.sh: the window copied $got lines of $name, the lister $lines" >&2
+                        exit 1
+                    fi
+                    awk '{print $1 - 1000}' <<<"$(value clipboard "$work/out")" >>"$work/col.window"
+                fi
+            done
+        done
+        median_row "$name | $lines" liste window
+    done
+    echo
+    echo "In brackets, the median of the per-round ratios of the window to the lister. The window"
+    echo "copies the same number of lines to the clipboard as the lister writes."
+    echo
+}
+
+# The share tree through share_fs (listings 5 ms, look-ups 1 ms), one of its folders hanging
+# 10 s. STOP is clicked 1 s after the folder's listing starts, by when the rest of the tree has
+# long been read: the walk is waiting on that folder.
+stop() {
+    local share_fs=$build/bench/share_fs mnt=$work/share hang r
+    if [ ! -x "$share_fs" ] || [ ! -c /dev/fuse ]; then
+        echo "outside.sh: no $share_fs or no /dev/fuse: stop section left out" >&2
+        return
+    fi
+    hang=$(cd "$trees/share" && find . -mindepth 2 -maxdepth 2 -type d | LC_ALL=C sort | head -1)
+    hang=${hang##*/}
+    mkdir -p "$mnt"
+    "$share_fs" "$trees/share" "$mnt" -f --dir-ms=5 --stat-ms=1 "--hang=$hang" --hang-ms=10000 \
+        --log="$work/share.log" 2>/dev/null &
+    share_pid=$!
+    for _ in $(seq 100); do
+        mountpoint -q "$mnt" && break
+        sleep 0.05
+    done
+    mountpoint -q "$mnt" || { echo "outside.sh: share_fs did not mount" >&2; return; }
+    settings_for "$mnt"
+    rm -f "$work"/col.*
+    for ((r = 0; r < rounds; r++)); do
+        : >"$work/share.log"
+        # LeakSanitizer, in a sanitized build, would wait on the reader left in the folder.
+        ASAN_OPTIONS=detect_leaks=0 "$probe" "${type_mask[@]}" "${click_traiter[@]}" \
+            --step "wait-file=$work/share.log:hang " --step sleep=1000 "${click_stop[@]}" \
+            --step dialog --step clipboard-lines -- "$work/prog/vantor" >"$work/out"
+        if grep -q '^answer' "$work/share.log"; then
+            echo "outside.sh: the hanging folder answered during the run" >&2
+            exit 1
+        fi
+        value dialog "$work/out" >>"$work/col.stop"
+        value lines "$work/out" >>"$work/col.lines"
+    done
+    kill "$share_pid"
+    wait "$share_pid" 2>/dev/null || true
+    fusermount3 -u "$mnt" 2>/dev/null || true
+    share_pid=
+    echo "### STOP while a folder hangs 10 s, $rounds runs"
+    echo
+    python3 - "$work" "$hang" <<'EOF'
+import statistics, sys
+
+work, hang = sys.argv[1:]
+stop = [float(v) for v in open(f"{work}/col.stop").read().split()]
+lines = [int(v) for v in open(f"{work}/col.lines").read().split()]
+print("| click on STOP to the summary box mapped | median | shortest | longest | lines copied |")
+print("|---|---:|---:|---:|---:|")
+print(f"| share tree, `{hang}` hanging | {statistics.median(stop):.0f} ms | {min(stop):.0f} ms "
+      f"| {max(stop):.0f} ms | {min(lines)} to {max(lines)} |")
+EOF
+    echo
+    echo "The times include the run's pause of 1 s after the clipboard copy."
+    echo
+}
+
+navigator() {
+    local nav_rounds=$((rounds < 3 ? rounds : 3))
+    echo "### The navigator on a directory of $files files, $nav_rounds paired rounds"
+    echo
+    "$root/bench/navigator_first_paint.sh" -o -b "$build" -n "$files" -r "$nav_rounds" |
+        sed '1,2d'
+    echo
+}
+
+machine
+for s in "${sections[@]}"; do
+    "$s"
+done
