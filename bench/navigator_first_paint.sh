@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The window's start-up to its first paint with a current directory of many files against one
-# of a single file, and the peak memory of each; the folders are made on a tmpfs.
+# The window's start-up to its first paint, and to the end of start-up with both lists of the
+# navigator in, with a current directory of many files against one of a single file, and the peak
+# memory of each; the folders are made on a tmpfs.
 #
 #   bench/navigator_first_paint.sh [-b BUILD_DIR] [-n FILES] [-r RUNS] [-d TMPFS_DIR] [-o]
 #
@@ -85,16 +86,21 @@ PY
     exit 0
 fi
 
-echo "## First paint, current directory of 1 file and of $files files ($QT_QPA_PLATFORM)"
+echo "## Current directory of 1 file and of $files files ($QT_QPA_PLATFORM)"
+echo
+echo "First paint, then the lists in (start-up ended, both lists filled):"
 echo
 hyperfine --style none --warmup 1 --runs "$runs" -N --export-markdown "$work/times.md" \
-    -n "1 file" "$work/small/window_startup" \
-    -n "$files files" "$work/large/window_startup" >/dev/null 2>&1
+    -n "1 file, first paint" "$work/small/window_startup" \
+    -n "$files files, first paint" "$work/large/window_startup" \
+    -n "1 file, lists in" "$work/small/window_startup --listes" \
+    -n "$files files, lists in" "$work/large/window_startup --listes" >/dev/null 2>&1
 cat "$work/times.md"
 echo
-echo "| current directory | peak resident memory |"
-echo "|---|---:|"
+echo "| current directory | peak resident memory, first paint | lists in |"
+echo "|---|---:|---:|"
 for folder in small large; do
-    kb=$(/usr/bin/time -f %M "$work/$folder/window_startup" 2>&1 >/dev/null | tail -1)
-    echo "| $folder | $((kb / 1024)) MiB |"
+    paint=$(/usr/bin/time -f %M "$work/$folder/window_startup" 2>&1 >/dev/null | tail -1)
+    listed=$(/usr/bin/time -f %M "$work/$folder/window_startup" --listes 2>&1 >/dev/null | tail -1)
+    echo "| $folder | $((paint / 1024)) MiB | $((listed / 1024)) MiB |"
 done

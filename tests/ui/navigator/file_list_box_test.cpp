@@ -2,62 +2,19 @@
 #include <QTest>
 #include <QTimer>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 #include "tests/support/temp_dir.h"
 #include "tests/ui/navigator/navigator_test.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
-#include "ui/navigator/paths.h"
 
 using vantor::test::TempDir;
 using vantor::ui::DirectoryListBox;
 using vantor::ui::FileListBox;
+using vantor::ui::test::Gate;
 using vantor::ui::test::qPath;
 using vantor::ui::test::under;
-
-namespace {
-
-// A directory reading that hangs until the test opens the gate; it is opened at the latest when
-// the gate goes, so that no thread is left blocked at exit.
-class Gate {
-  public:
-    ~Gate() { open(); }
-
-    vantor::ui::EntryReader reader(QStringList names) const {
-        return [state = state_, names](const QString&, bool,
-                                       const std::function<void(QStringView)>& take) {
-            std::unique_lock lock(state->mutex);
-            ++state->entered;
-            state->changed.wait(lock, [&] { return state->open; });
-            for (const QString& name : names)
-                take(name);
-        };
-    }
-    // Readings that reached the gate.
-    int entered() const {
-        const std::lock_guard lock(state_->mutex);
-        return state_->entered;
-    }
-    void open() const {
-        const std::lock_guard lock(state_->mutex);
-        state_->open = true;
-        state_->changed.notify_all();
-    }
-
-  private:
-    struct State {
-        std::mutex mutex;
-        std::condition_variable changed;
-        int entered = 0;
-        bool open = false;
-    };
-    std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
-}  // namespace
 
 class FileListBoxTest : public QObject {
     Q_OBJECT

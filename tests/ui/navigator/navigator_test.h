@@ -5,10 +5,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+#include "ui/navigator/listing.h"
 
 namespace vantor::ui::test {
 
@@ -55,6 +59,43 @@ inline int leftmostInk(const QAbstractItemView& list, const QModelIndex& entry) 
     }
     return -1;
 }
+
+// A directory reading that hangs until the test opens the gate, then gives `names`; the gate
+// opens at the latest when it goes, so that no thread is left blocked at exit.
+class Gate {
+  public:
+    ~Gate() { open(); }
+
+    EntryReader reader(QStringList names) const {
+        return [state = state_, names](const QString&, bool,
+                                       const std::function<void(QStringView)>& take) {
+            std::unique_lock lock(state->mutex);
+            ++state->entered;
+            state->changed.wait(lock, [&] { return state->open; });
+            for (const QString& name : names)
+                take(name);
+        };
+    }
+    // Readings that reached the gate.
+    int entered() const {
+        const std::lock_guard lock(state_->mutex);
+        return state_->entered;
+    }
+    void open() const {
+        const std::lock_guard lock(state_->mutex);
+        state_->open = true;
+        state_->changed.notify_all();
+    }
+
+  private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int entered = 0;
+        bool open = false;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 }  // namespace vantor::ui::test
 

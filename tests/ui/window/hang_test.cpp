@@ -45,10 +45,7 @@ void HangTest::init() {
     hang_ = std::make_unique<HangingDir>(folder_->path("arbre/lent"));
     ui::StartupEnvironment env = testEnvironment(folder_->paths(), {1920, 1080});
     env.beforeRead = hang_->hook();
-    w_ = std::make_unique<ui::TForm1>(std::move(env));
-    w_->show();
-    w_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w_.get()));
+    w_ = showWindow(std::move(env));
 }
 
 // The block goes before the window, so that no reader is left in it.

@@ -49,15 +49,21 @@ inline ui::StartupEnvironment testEnvironment(const SettingsPaths& paths, QSize 
     return environment;
 }
 
-// The window as the program opens it, shown and active, once start-up has ended: its last steps
-// wait for the file list.
-inline std::unique_ptr<ui::TForm1> openWindow(const SettingsPaths& paths,
-                                              QSize screen = {1920, 1080}) {
-    auto w = std::make_unique<ui::TForm1>(testEnvironment(paths, screen));
+// The window as the program opens it, shown and active; start-up's last steps may still wait for
+// the file list.
+inline std::unique_ptr<ui::TForm1> showWindow(ui::StartupEnvironment environment) {
+    auto w = std::make_unique<ui::TForm1>(std::move(environment));
     w->show();
     w->activateWindow();  // no window manager does it under Xvfb
     if (!QTest::qWaitForWindowActive(w.get()))
         throw std::runtime_error("window not active");
+    return w;
+}
+
+// The same once start-up has ended.
+inline std::unique_ptr<ui::TForm1> openWindow(const SettingsPaths& paths,
+                                              QSize screen = {1920, 1080}) {
+    auto w = showWindow(testEnvironment(paths, screen));
     if (!QTest::qWaitFor([&] { return w->startedUp(); }))
         throw std::runtime_error("start-up did not end");
     return w;
