@@ -92,9 +92,11 @@ settings_for() {  # dir: the settings file that opens the window on dir
 }
 
 # Places in the window, from its design: FileEdit at 232, 141 (202 x 21), "Traiter" at 617, 543
-# (92 x 40), "STOP" at 620, 645 (92 x 25). Each click goes to the middle.
-type_mask=(--step sleep=500 --step click=333,151 --step keys=ctrl+a --step 'type=*.mkv'
-    --step sleep=1500)
+# (92 x 40), "STOP" at 620, 645 (92 x 25). Each click goes to the middle. The mask is typed once
+# the program is idle (no processor time for 300 ms: the navigator's readings are over), and
+# "Traiter" clicked once the readings that each key starts are over too.
+type_mask=(--step idle=300 --step click=333,151 --step keys=ctrl+a --step 'type=*.mkv'
+    --step idle=300)
 click_traiter=(--step click=663,563)
 click_stop=(--step mark --step click=666,657)
 

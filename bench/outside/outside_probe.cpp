@@ -8,6 +8,7 @@
 //
 // Steps, played once the window is painted (window coordinates are the first window's):
 //   sleep=MS             let MS milliseconds pass
+//   idle=MS              until the command's processor time has not grown for MS milliseconds
 //   click=X,Y            a click of the first button at X,Y, through XTest
 //   keys=ctrl+a          one chord: modifiers (ctrl, shift, alt) and one key, by its X name
 //   type=TEXT            printable ASCII, one key after the other
@@ -170,6 +171,20 @@ class Probe {
             const Clock::time_point end =
                 Clock::now() + std::chrono::milliseconds(std::atoi(arg.c_str()));
             pump([end] { return Clock::now() >= end; }, step);
+        } else if (name == "idle") {
+            const auto quiet = std::chrono::milliseconds(std::atoi(arg.c_str()));
+            long last = cpuTicks();
+            Clock::time_point since = Clock::now();
+            pump(
+                [&] {
+                    const long now = cpuTicks();
+                    if (now != last) {
+                        last = now;
+                        since = Clock::now();
+                    }
+                    return Clock::now() - since >= quiet;
+                },
+                step);
         } else if (name == "click") {
             int x = 0, y = 0;
             if (std::sscanf(arg.c_str(), "%d,%d", &x, &y) != 2)
@@ -251,6 +266,26 @@ class Probe {
                 return true;
         }
         return false;
+    }
+
+    // The user and system time of all the command's threads, in clock ticks.
+    static long cpuTicks() {
+        std::ifstream f("/proc/" + std::to_string(child) + "/stat");
+        const std::string stat((std::istreambuf_iterator<char>(f)),
+                               std::istreambuf_iterator<char>());
+        const std::size_t end = stat.rfind(')');
+        if (end == std::string::npos)
+            return -1;
+        // After the name: state, then 10 fields up to utime and stime (fields 14 and 15).
+        std::size_t at = end + 2;
+        long ticks = 0;
+        for (int field = 3; field <= 15; ++field) {
+            const std::size_t next = stat.find(' ', at);
+            if (field >= 14)
+                ticks += std::atol(stat.c_str() + at);
+            at = next + 1;
+        }
+        return ticks;
     }
 
     static bool fileHolds(const std::string& path, const std::string& text) {
