@@ -19,6 +19,7 @@
 #include "engine/scan_options.h"
 #include "engine/window.h"
 #include "settings/settings.h"
+#include "ui/line_memo.h"
 
 class QCheckBox;
 class QFrame;
@@ -232,8 +233,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     QLabel* Label25 = nullptr;
     QLabel* Label28 = nullptr;
     QListWidget* ListBox1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
-    QPlainTextEdit* Memo2 = nullptr;
+    LineMemo* Memo1 = nullptr;
+    LineMemo* Memo2 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
     QFrame* Panel3 = nullptr;
 
@@ -273,7 +274,15 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     bool paintTimerSet_ = false;
     std::chrono::steady_clock::time_point lastPaint_{};
     mutable QStringList pendingScanLines_;
-    mutable qsizetype pendingChars_ = 0;
+    // Label13's count and Label28's size, which change every few entries, reach the labels at
+    // each handling of events during a walk rather than each time.
+    void showCount(const QString& caption);
+    void queuePresentLabels();
+    void presentLabels();
+    bool walking_ = false;  // between the handlings of events of a walk
+    std::optional<QString> pendingProgress_;
+    bool totalUnfitted_ = false;
+    bool presentQueued_ = false;
 
     // The two lists as the engine made them; a memo's text stands in for its list only once the
     // user has edited it since the engine last filled it (or before it ever did).

@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "ui/form_fonts.h"
+#include "ui/line_memo.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
@@ -51,6 +52,7 @@ enum class Kind {
     RadioGroup,
     List,
     Memo,
+    ListMemo,  // Memo1 and Memo2, which the walk and the run fill
 };
 
 enum class Colour { Default, Purple, Maroon, Red, Navy, Yellow, Aqua, Window };
@@ -332,12 +334,12 @@ const Control DesignTable::controls[] = {
      .fontPx = 16, .bold = true},
     {CONTROL(Label13), .kind = Kind::Label, .at = {1280, 184, 13, 20}, .text = "N", .fontPx = 16,
      .bold = true},
-    {CONTROL(Memo1), .kind = Kind::Memo, .at = {992, 208, 599, 174}, .text = "Memo1",
+    {CONTROL(Memo1), .kind = Kind::ListMemo, .at = {992, 208, 599, 174}, .text = "Memo1",
      .anchors = kRight},
     {CONTROL(SpeedButton3), .kind = Kind::FlatButton, .at = {1045, 390, 444, 25},
      .text = "Recopier dans le Presse papier avec tabulations et Liens HyperTextes", .fontPx = 13,
      .colour = Colour::Red, .hint = " réalisé automatiquement à l'issu du traitement "},
-    {CONTROL(Memo2), .kind = Kind::Memo, .at = {992, 422, 597, 318},
+    {CONTROL(Memo2), .kind = Kind::ListMemo, .at = {992, 422, 597, 318},
      .text = "Liste triée et numérotée copiée dans le presse-papier", .anchors = kRight | kBottom,
      .hint = " Contenu copié automatiquement dans le presse-papier "},
     {CONTROL(Panel3), .kind = Kind::Panel, .at = {1250, 454, 185, 41},
@@ -428,8 +430,9 @@ QWidget* createWidget(Kind kind, QWidget* parent) {
             return new RadioGroup(parent);
         case Kind::List:
             return new QListWidget(parent);
-        case Kind::Memo: {
-            auto* memo = new QPlainTextEdit(parent);
+        case Kind::Memo:
+        case Kind::ListMemo: {
+            auto* memo = kind == Kind::Memo ? new QPlainTextEdit(parent) : new LineMemo(parent);
             memo->setLineWrapMode(QPlainTextEdit::NoWrap);
             return memo;
         }
@@ -494,6 +497,7 @@ void setText(QWidget* w, Kind kind, const Control& c) {
             static_cast<FilterComboBox*>(w)->setFilter(text);
             break;
         case Kind::Memo:
+        case Kind::ListMemo:
             if (c.text)
                 static_cast<QPlainTextEdit*>(w)->setPlainText(text);
             break;
@@ -526,6 +530,9 @@ QFont courierFont() {
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPixelSize(11);
+    // Kerning and ligatures mean nothing at a fixed pitch, and shaping was most of the cost of
+    // laying out Memo1's long lines; scripts that need shaping still get it.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 

@@ -50,8 +50,6 @@ constexpr std::chrono::milliseconds kEventInterval{5};
 // Painting is most of a handling's cost; during a walk the window shows its progress at this
 // pace, while input is still handled at each handling.
 constexpr std::chrono::milliseconds kPaintInterval{40};
-// Lines are appended to Memo1 at once past this many characters waiting.
-constexpr qsizetype kBatchChars = 1024;
 
 bool isDigits(const QString& text) {
     return !text.isEmpty() &&
@@ -61,10 +59,12 @@ bool isDigits(const QString& text) {
 }  // namespace
 
 void TForm1::processEvents() {
+    walking_ = true;
     const auto now = std::chrono::steady_clock::now();
     if (now - lastEvents_ < kEventInterval)
         return;
     flushScanLines();
+    presentLabels();
     walkEvents_ = true;
     QCoreApplication::processEvents();
     walkEvents_ = false;
@@ -72,7 +72,9 @@ void TForm1::processEvents() {
 }
 
 void TForm1::processEventsNow() {
+    walking_ = false;
     flushScanLines();
+    presentLabels();
     QCoreApplication::processEvents();
     lastEvents_ = std::chrono::steady_clock::now();
 }
@@ -130,26 +132,21 @@ void TForm1::watchListEdits() {
     });
 }
 
-// A walk's lines reach Memo1 in one append per handling of events, not one layout each.
+// A walk's lines reach Memo1 in one append per handling of events; Memo1 lays out only those
+// that come into view.
 void TForm1::flushScanLines() const {
     if (pendingScanLines_.isEmpty())
         return;
     // The window writing into a memo is no edit of the user's.
     const QScopedValueRollback<bool> filling(fillingMemos_, true);
-    Memo1->appendPlainText(pendingScanLines_.join(u'\n'));
+    Memo1->appendLines(pendingScanLines_);
     pendingScanLines_.clear();
-    pendingChars_ = 0;
 }
 
-// Memo1 shapes a long line whole when it lays it out: a batch of them would leave the layout
-// of all of them to one paint, and the events waiting that long.
 void TForm1::appendScanLine(const std::string& line) {
     // Kept even once the user has edited Memo1, so that emptying it keeps the lines not shown.
     scanList_.push_back(line);
     pendingScanLines_.append(qs(line));
-    pendingChars_ += pendingScanLines_.back().size();
-    if (pendingChars_ >= kBatchChars)
-        flushScanLines();
 }
 
 std::vector<std::string> TForm1::scanLines() const {
@@ -159,7 +156,6 @@ std::vector<std::string> TForm1::scanLines() const {
 
 void TForm1::setScanLines(const std::vector<std::string>& lines) {
     pendingScanLines_.clear();
-    pendingChars_ = 0;
     QStringList text;
     for (const std::string& line : lines)
         text.append(qs(line));
@@ -173,7 +169,6 @@ void TForm1::setScanLines(const std::vector<std::string>& lines) {
 
 void TForm1::clearScanLines() {
     pendingScanLines_.clear();
-    pendingChars_ = 0;
     {
         const QScopedValueRollback<bool> filling(fillingMemos_, true);
         Memo1->clear();
@@ -182,13 +177,18 @@ void TForm1::clearScanLines() {
     scanEdited_ = false;
 }
 
+// Label28 takes each listed entry's total at once; its size, which costs a measure of the text,
+// follows at the next handling of events, before anything is painted.
 void TForm1::setTotalText(const std::string& text) {
-    setLabelText(Label28, qs(text));
+    Label28->setText(qs(text));
+    totalUnfitted_ = true;
+    queuePresentLabels();
 }
 
-// The count changes every few entries: its size is measured once per number of digits.
+// The count changes every few entries: during a walk it reaches Label13 at each handling of
+// events, and its size is measured once per number of digits.
 void TForm1::setProgressText(const std::string& text) {
-    const QString caption = qs(text);
+    QString caption = qs(text);
     if (Label13->font() != progressFont_) {
         progressFont_ = Label13->font();
         progressSizes_.clear();
@@ -200,9 +200,21 @@ void TForm1::setProgressText(const std::string& text) {
                 progressDigitsEven_ && metrics.horizontalAdvance(QChar(d)) == zero;
     }
     if (!progressDigitsEven_ || !isDigits(caption)) {
+        walking_ = false;
+        pendingProgress_.reset();
         setLabelText(Label13, caption);
         return;
     }
+    if (walking_) {
+        pendingProgress_ = std::move(caption);
+        queuePresentLabels();
+        return;
+    }
+    pendingProgress_.reset();
+    showCount(caption);
+}
+
+void TForm1::showCount(const QString& caption) {
     const auto digits = std::size_t(caption.size());
     if (progressSizes_.size() <= digits)
         progressSizes_.resize(digits + 1);
@@ -215,7 +227,30 @@ void TForm1::setProgressText(const std::string& text) {
     }
 }
 
+void TForm1::queuePresentLabels() {
+    if (presentQueued_)
+        return;
+    presentQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        presentQueued_ = false;
+        presentLabels();
+    });
+}
+
+void TForm1::presentLabels() {
+    if (pendingProgress_) {
+        const QString caption = std::move(*pendingProgress_);
+        pendingProgress_.reset();
+        showCount(caption);
+    }
+    if (totalUnfitted_) {
+        totalUnfitted_ = false;
+        Label28->adjustSize();
+    }
+}
+
 void TForm1::repaintProgress() {
+    presentLabels();
     Label13->repaint();
 }
 
@@ -262,7 +297,7 @@ void TForm1::clearSheetLines() {
 void TForm1::appendSheetLine(const std::string& line) {
     {
         const QScopedValueRollback<bool> filling(fillingMemos_, true);
-        Memo2->appendPlainText(qs(line));
+        Memo2->appendLines({qs(line)});
     }
     if (!sheetEdited_)
         sheetList_.push_back(line);

@@ -1,0 +1,157 @@
+// Memo1 and Memo2 take the walk's lines without laying each one out: every line is there in
+// full, the user can still edit them, and the scroll bars reach lines that were never shown.
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include "ui/line_memo.h"
+#include "window_fixture.h"
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace {
+
+QStringList numbered(const QString& stem, int from, int count) {
+    QStringList lines;
+    for (int i = from; i < from + count; ++i)
+        lines.append(stem + QString::number(i));
+    return lines;
+}
+
+// The memo as a user sees it in the window: small, shown, its view caught up.
+struct ShownMemo {
+    ShownMemo() {
+        memo.setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo.resize(300, 120);
+        memo.show();
+        if (!QTest::qWaitForWindowExposed(&memo))
+            throw std::runtime_error("memo not shown");
+    }
+    void add(const QStringList& lines) {
+        memo.appendLines(lines);
+        QTRY_VERIFY(!memo.behind());
+    }
+    int topBlock() const { return memo.cursorForPosition({5, 5}).blockNumber(); }
+    ui::LineMemo memo;
+};
+
+}  // namespace
+
+class MemoTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void theViewFollowsTheEndUnlessScrolledAway();
+    void linesScrolledPastAreNeverLaidOut();
+    void keysTypedBeforeTheViewCatchesUpGoAfterTheLines();
+    void aRunsLongLinesAreWholeReachableAndEditable();
+};
+
+void MemoTest::theViewFollowsTheEndUnlessScrolledAway() {
+    ShownMemo m;
+    m.add(numbered("ligne ", 1, 3));
+    QCOMPARE(m.topBlock(), 0);  // everything fits: nothing scrolls
+    for (int batch = 0; batch < 5; ++batch)
+        m.add(numbered("ligne ", 4 + 10 * batch, 10));
+    QScrollBar* bar = m.memo.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(m.memo.document()->blockCount(), 53);
+    QCOMPARE(m.memo.document()->lastBlock().text(), QString("ligne 53"));
+
+    // Scrolled back to the start, the view stays there while lines come.
+    m.memo.setFocus();
+    QTest::keyClick(&m.memo, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    m.add(numbered("ligne ", 54, 10));
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(m.topBlock(), 0);
+    QCOMPARE(m.memo.toPlainText(), numbered("ligne ", 1, 63).join(u'\n'));
+}
+
+void MemoTest::linesScrolledPastAreNeverLaidOut() {
+    ShownMemo m;
+    const QString wide(3000, u'x');
+    for (int batch = 0; batch < 10; ++batch)
+        m.add(numbered(wide, 10 * batch, 10));
+    const QTextBlock middle = m.memo.document()->findBlockByNumber(40);
+    QCOMPARE(middle.text(), wide + "40");
+    QCOMPARE(middle.layout()->lineCount(), 0);
+    QVERIFY(m.memo.document()->lastBlock().layout()->lineCount() > 0);  // shown: laid out
+}
+
+void MemoTest::keysTypedBeforeTheViewCatchesUpGoAfterTheLines() {
+    ShownMemo m;
+    m.add({"un"});
+    m.memo.setFocus();
+    m.memo.appendLines({"deux", "trois"});
+    QVERIFY(m.memo.behind());
+    QTest::keyClick(&m.memo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&m.memo, " !");
+    QVERIFY(!m.memo.behind());
+    QCOMPARE(m.memo.toPlainText(), QString("un\ndeux\ntrois !"));
+}
+
+// A tree whose sorted list puts a 500-character line between thirty short ones on either side,
+// so that it is laid out neither at the end of the walk nor at the top of the sorted list.
+void MemoTest::aRunsLongLinesAreWholeReachableAndEditable() {
+    ProgramFolder folder;
+    const std::string longDir(240, 'd'), longName(240, 'n');
+    for (int i = 0; i < 30; ++i) {
+        folder.root.file("arbre/a" + std::to_string(100 + i) + ".mkv", 12'000'000);
+        folder.root.file("arbre/z/z/c" + std::to_string(100 + i) + ".mkv", 12'000'000);
+    }
+    folder.root.file("arbre/" + longDir + "/" + longName + ".mkv", 12'000'000);
+    folder.writeSettings("_rep_crt=" + folder.path("arbre") + "\n");
+    auto w = openWindow(folder.paths());
+    typeInto(*w, "FileEdit", "*.mkv");
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+    auto* memo = control<ui::LineMemo>(*w, "Memo1");
+    QTRY_VERIFY(!memo->behind());
+
+    // Every line, whole, in the engine's order.
+    const std::vector<std::string> lines = w->scanLines();
+    QCOMPARE(lines.size(), std::size_t{61});
+    QStringList expected;
+    for (const std::string& line : lines)
+        expected.append(QString::fromStdString(line));
+    QCOMPARE(memo->toPlainText(), expected.join(u'\n'));
+    const QTextBlock longest = memo->document()->findBlockByNumber(30);
+    QVERIFY(longest.text().contains(QString::fromStdString(longName)));
+    QCOMPARE(longest.layout()->lineCount(), 0);  // never shown
+
+    // The horizontal scroll bar reaches its end all the same.
+    const QFontMetricsF metrics(memo->font(), memo->viewport());
+    const qreal width = metrics.horizontalAdvance(longest.text());
+    QScrollBar* bar = memo->horizontalScrollBar();
+    QVERIFY2(
+        bar->maximum() + memo->viewport()->width() >= width - 1,
+        qPrintable(
+            QString("%1 + %2 < %3").arg(bar->maximum()).arg(memo->viewport()->width()).arg(width)));
+    QVERIFY(bar->maximum() + memo->viewport()->width() <= width + 40);
+
+    // The user goes to the line's end and types there.
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, {5, 5});
+    QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(memo, Qt::Key_Down);
+    QTest::keyClick(memo, Qt::Key_End);
+    QVERIFY(memo->viewport()->rect().contains(memo->cursorRect()));
+    QTest::keyClicks(memo, "!");
+    QVERIFY(memo->document()->findBlockByNumber(30).text().endsWith("Mo!"));
+    QCOMPARE(w->scanLines().size(), std::size_t{61});
+    QVERIFY(QString::fromStdString(w->scanLines()[30]).endsWith("Mo!"));
+
+    // The totals label is sized to its last text.
+    auto* total = control<QLabel>(*w, "Label28");
+    QCOMPARE(total->size(), total->sizeHint());
+}
+
+QTEST_MAIN(MemoTest)
+#include "memo_test.moc"

@@ -1,0 +1,184 @@
+#include "ui/line_memo.h"
+
+#include <QFontMetricsF>
+#include <QPlainTextDocumentLayout>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantor::ui {
+
+// Qt's plain text layout, kept silent during the memo's own additions, and whose width also
+// counts the lines not laid out yet when the font has a fixed pitch.
+class LineMemo::Layout : public QPlainTextDocumentLayout {
+  public:
+    explicit Layout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
+
+    bool quiet = false;    // nobody hears of the change until the memo catches up
+    bool counted = false;  // the memo notes the width of the change's lines itself
+
+    void noteLine(QStringView text) { widest_ = std::max(widest_, lineWidth(text)); }
+    // What the layout would have said of the changes it kept quiet.
+    void announce() { emit documentSizeChanged(documentSize()); }
+
+    QSizeF documentSize() const override {
+        QSizeF size = QPlainTextDocumentLayout::documentSize();
+        if (fixedAdvance() > 0) {
+            if (widestStale_) {
+                widest_ = 0;
+                for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+                    widest_ = std::max(widest_, lineWidth(b.text()));
+                widestStale_ = false;
+            }
+            size.setWidth(std::max(size.width(), widest_));
+        }
+        return size;
+    }
+
+  protected:
+    void documentChanged(int from, int removed, int added) override {
+        if (!counted)
+            widestStale_ = true;
+        if (quiet) {
+            const QSignalBlocker silent(this);
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+        } else {
+            QPlainTextDocumentLayout::documentChanged(from, removed, added);
+        }
+    }
+
+  private:
+    // The advance of every character, or 0 when the font's advances differ. Measured over a run
+    // of characters, as the layout measures a line: a lone character's advance may differ.
+    qreal fixedAdvance() const {
+        const QFont font = document()->defaultFont();
+        if (font != font_ || advance_ < 0) {
+            font_ = font;
+            const QFontMetricsF metrics(font, paintDevice());
+            constexpr int kRun = 64;
+            const qreal narrow = metrics.horizontalAdvance(QString(kRun, u'i'));
+            advance_ = narrow == metrics.horizontalAdvance(QString(kRun, u'M')) ? narrow / kRun : 0;
+        }
+        return advance_;
+    }
+
+    // A line's width as Qt lays it out, from the one advance and the tab stops, with the margin
+    // on either side; 0 when the font's advances differ.
+    qreal lineWidth(QStringView text) const {
+        const qreal advance = fixedAdvance();
+        if (advance <= 0)
+            return 0;
+        const qreal margin = document()->documentMargin();
+        qreal tab = document()->defaultTextOption().tabStopDistance();
+        if (tab <= 0)
+            tab = 80;
+        if (const QPaintDevice* device = paintDevice())
+            tab *= device->logicalDpiY() / 96.0;
+        qreal x = margin;
+        for (QChar c : text)
+            x = c == u'\t' ? (std::floor(x / tab) + 1) * tab : x + advance;
+        return x + margin;
+    }
+
+    mutable qreal widest_ = 0;
+    mutable bool widestStale_ = true;
+    mutable QFont font_;
+    mutable qreal advance_ = -1;
+};
+
+LineMemo::LineMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    auto* doc = new QTextDocument(this);
+    layout_ = new Layout(doc);
+    doc->setDocumentLayout(layout_);
+    doc->setDefaultFont(font());
+    setDocument(doc);
+    layout_->setPaintDevice(viewport());
+    catchUpTimer_.setSingleShot(true);
+    connect(&catchUpTimer_, &QTimer::timeout, this, &LineMemo::catchUp);
+}
+
+void LineMemo::appendLines(const QStringList& lines) {
+    if (lines.isEmpty())
+        return;
+    QTextDocument* doc = document();
+    {
+        const QScopedValueRollback quiet(layout_->quiet, true);
+        const QScopedValueRollback counted(layout_->counted, true);
+        QTextCursor end(doc);
+        end.beginEditBlock();
+        end.movePosition(QTextCursor::End);
+        if (!doc->isEmpty())
+            end.insertBlock();
+        end.insertText(lines.join(u'\n'));
+        end.endEditBlock();
+    }
+    for (const QString& line : lines)
+        layout_->noteLine(line);
+    fallBehind();
+}
+
+void LineMemo::fallBehind() {
+    behind_ = true;
+    if (catchUpTimer_.isActive())
+        return;
+    const auto since = std::chrono::steady_clock::now() - lastCatchUp_;
+    const auto wait = since >= kCatchUpInterval
+                          ? std::chrono::milliseconds(0)
+                          : std::chrono::ceil<std::chrono::milliseconds>(kCatchUpInterval - since);
+    catchUpTimer_.start(wait);
+}
+
+void LineMemo::catchUp() {
+    catchUpTimer_.stop();
+    if (!behind_)
+        return;
+    behind_ = false;
+    lastCatchUp_ = std::chrono::steady_clock::now();
+    QScrollBar* bar = verticalScrollBar();
+    // As appendPlainText: a view that showed the end follows it.
+    const bool follow = isVisible() && bar->value() >= bar->maximum();
+    layout_->announce();  // Qt sets the scroll bars, laying out only the lines at the end
+    if (follow)
+        bar->setValue(bar->maximum());
+    viewport()->update();
+}
+
+// The user acts on what the memo holds, scroll bars and view included.
+bool LineMemo::event(QEvent* event) {
+    if (behind_) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::ShortcutOverride:
+            case QEvent::InputMethod:
+                catchUp();
+                break;
+            default:
+                break;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+bool LineMemo::viewportEvent(QEvent* event) {
+    if (behind_) {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+                catchUp();
+                break;
+            default:
+                break;
+        }
+    }
+    return QPlainTextEdit::viewportEvent(event);
+}
+
+}  // namespace vantor::ui
