@@ -56,14 +56,10 @@ python3 "$root/bench/gen_tree.py" "$trees" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-compare.XXXXXX")
 xvfb_pid=
-share_pid=
+source "$root/bench/share_mount.sh"
 cleanup() {
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    if [ -n "$share_pid" ]; then
-        kill "$share_pid" 2>/dev/null || true
-        wait "$share_pid" 2>/dev/null || true
-        fusermount3 -u "$work/share" 2>/dev/null || true
-    fi
+    share_unmount
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -255,18 +251,8 @@ startup() {
 # threads as a NAS serves them. find and bfs read one directory at a time: a few rounds do.
 share() {
     local share_fs=$build/bench/share_fs mnt=$work/share local_list share_list
-    if [ ! -x "$share_fs" ] || [ ! -c /dev/fuse ]; then
-        echo "compare.sh: no $share_fs or no /dev/fuse: share section left out" >&2
-        return
-    fi
-    mkdir -p "$mnt"
-    "$share_fs" "$trees/share" "$mnt" -f --dir-ms=5 --stat-ms=1 2>/dev/null &
-    share_pid=$!
-    for _ in $(seq 100); do
-        mountpoint -q "$mnt" && break
-        sleep 0.05
-    done
-    mountpoint -q "$mnt" || { echo "compare.sh: share_fs did not mount" >&2; return; }
+    share_mount "$share_fs" "$trees/share" "$mnt" --dir-ms=5 --stat-ms=1 ||
+        { echo "compare.sh: share section left out" >&2; return; }
     # The same list through the share as on the tree itself: the columns after the path.
     local_list=$($liste --masques '*.mkv' --max-lignes 100000000 "$trees/share" 2>/dev/null |
         cut -f4-7 | md5sum)
@@ -287,10 +273,7 @@ share() {
     echo "Times are medians; in brackets, the median of the per-round ratios to fd. The lister's"
     echo "list through the share is the same as on the tree itself."
     echo
-    kill "$share_pid"
-    wait "$share_pid" 2>/dev/null || true
-    fusermount3 -u "$mnt" 2>/dev/null || true
-    share_pid=
+    share_unmount
 }
 
 # The window measured from outside its process, on a display of its own (bench/outside.sh).

@@ -59,13 +59,9 @@ python3 "$root/bench/gen_tree.py" "$trees" >&2
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantor-outside.XXXXXX")
 xvfb_pid=
-share_pid=
+source "$root/bench/share_mount.sh"
 cleanup() {
-    if [ -n "$share_pid" ]; then
-        kill "$share_pid" 2>/dev/null || true
-        wait "$share_pid" 2>/dev/null || true
-        fusermount3 -u "$work/share" 2>/dev/null || true
-    fi
+    share_unmount
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
         wait "$xvfb_pid" 2>/dev/null || true
@@ -205,21 +201,11 @@ walk() {
 # long been read: the walk is waiting on that folder.
 stop() {
     local share_fs=$build/bench/share_fs mnt=$work/share hang r
-    if [ ! -x "$share_fs" ] || [ ! -c /dev/fuse ]; then
-        echo "outside.sh: no $share_fs or no /dev/fuse: stop section left out" >&2
-        return
-    fi
     hang=$(cd "$trees/share" && find . -mindepth 2 -maxdepth 2 -type d | LC_ALL=C sort | head -1)
     hang=${hang##*/}
-    mkdir -p "$mnt"
-    "$share_fs" "$trees/share" "$mnt" -f --dir-ms=5 --stat-ms=1 "--hang=$hang" --hang-ms=10000 \
-        --log="$work/share.log" 2>/dev/null &
-    share_pid=$!
-    for _ in $(seq 100); do
-        mountpoint -q "$mnt" && break
-        sleep 0.05
-    done
-    mountpoint -q "$mnt" || { echo "outside.sh: share_fs did not mount" >&2; return; }
+    share_mount "$share_fs" "$trees/share" "$mnt" --dir-ms=5 --stat-ms=1 "--hang=$hang" \
+        --hang-ms=10000 --log="$work/share.log" ||
+        { echo "outside.sh: stop section left out" >&2; return; }
     settings_for "$mnt"
     rm -f "$work"/col.*
     for ((r = 0; r < rounds; r++)); do
@@ -235,10 +221,7 @@ stop() {
         value dialog "$work/out" >>"$work/col.stop"
         value lines "$work/out" >>"$work/col.lines"
     done
-    kill "$share_pid"
-    wait "$share_pid" 2>/dev/null || true
-    fusermount3 -u "$mnt" 2>/dev/null || true
-    share_pid=
+    share_unmount
     echo "### STOP while a folder hangs 10 s, $rounds runs"
     echo
     python3 - "$work" "$hang" <<'EOF'
