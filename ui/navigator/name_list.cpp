@@ -24,6 +24,8 @@ void NameList::append(QStringView name) {
 }
 
 void NameList::sort() {
+    if (size() < 2)
+        return;  // no collator to load
     std::vector<quint32> order(starts_.size());
     std::iota(order.begin(), order.end(), quint32(0));
     QCollator collator;

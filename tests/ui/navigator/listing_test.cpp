@@ -29,6 +29,18 @@ class ListingTest : public QObject {
     }
     void cleanup() { tree_.reset(); }
 
+    // A list that goes while its reading hangs does not wait for it; the reader, released, ends
+    // while the next cases run.
+    void aListGoesWhileItsReaderIsBlocked() {
+        Gate gate;
+        auto list = std::make_unique<FileListBox>();
+        list->setReader(gate.reader({"x.mkv"}));
+        list->setDirectory(root_);
+        QTRY_COMPARE(gate.entered(), 1);
+        list.reset();
+        gate.open();
+    }
+
     // Re-reads of a directory whose reading hangs start no reader of their own: once it ends,
     // the one that waited reads, on the same thread, with the list's last mask.
     void aBlockedDirectoryGetsNoSecondReader() {
@@ -63,17 +75,6 @@ class ListingTest : public QObject {
         QCOMPARE(list.fileNames(), QStringList{"x.mkv"});
         QCOMPARE(list.directory(), QDir::toNativeSeparators(root_ + u"/d5"_qs));
         QCOMPARE(gate.entered(), Listings::kMaxReaders + 1);  // d4 was overtaken
-    }
-
-    // A list that goes while its reading hangs does not wait for it.
-    void aListGoesWhileItsReaderIsBlocked() {
-        Gate gate;
-        auto list = std::make_unique<FileListBox>();
-        list->setReader(gate.reader({"x.mkv"}));
-        list->setDirectory(root_);
-        QTRY_COMPARE(gate.entered(), 1);
-        list.reset();
-        gate.open();
     }
 
     void namesSortedWithCaseIgnored() {

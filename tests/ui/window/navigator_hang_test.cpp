@@ -38,9 +38,10 @@ class NavigatorHangTest : public QObject {
     void cleanup();
     void theWindowAnswersWhileAListingHangs_data();
     void theWindowAnswersWhileAListingHangs();
+    // Its readers, released by cleanup(), end while the next cases run.
+    void quitterWhileValiderWaitsOnAHang();
     void startupStepsAfterTheCountFollowIt();
     void validerWaitsForTheListingWhileAnswering();
-    void quitterWhileValiderWaitsOnAHang();
 
   private:
     // The window, started in `dir`, every listing of arbre/lent hanging until released.
