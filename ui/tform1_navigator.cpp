@@ -48,10 +48,10 @@ void TForm1::InitialiserExplorateur() {
 // The lists read through the environment's hook, which tests use to make a directory hang.
 void TForm1::prepareNavigator() {
     if (const auto hook = environment_.beforeRead) {
-        const EntryReader reader = [hook](const QString& dir, bool directories,
-                                          const std::function<void(QStringView)>& take) {
+        const EntryReader reader = [hook](const QString& dir,
+                                          const std::function<void(QStringView, bool)>& take) {
             hook(paths::toRaw(dir));
-            paths::readEntries(dir, directories, take);
+            paths::readEntries(dir, take);
         };
         DirectoryListBox1->setReader(reader);
         FileListBox1->setReader(reader);

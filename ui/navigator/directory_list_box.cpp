@@ -136,7 +136,7 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
 DirectoryListBox::~DirectoryListBox() = default;
 
 void DirectoryListBox::setReader(EntryReader reader) {
-    reader_ = std::move(reader);
+    listings_.setReader(std::move(reader));
 }
 
 QString DirectoryListBox::directory() const {
@@ -198,13 +198,7 @@ void DirectoryListBox::fill() {
 }
 
 Listings::Job DirectoryListBox::nextReading() const {
-    return {directory_,
-            [reader = reader_ ? reader_ : EntryReader(&paths::readEntries), dir = directory_] {
-                NameList names;
-                reader(dir, true, [&](QStringView name) { names.append(name); });
-                names.sort();
-                return names;
-            }};
+    return {directory_, true, nullptr};
 }
 
 QStringList DirectoryListBox::texts() const {
@@ -236,8 +230,10 @@ void DirectoryListBox::setFileList(FileListBox* list) {
     if (fileList_ && fileList_->directoryList_ == this)
         fileList_->directoryList_ = nullptr;
     fileList_ = list;
-    if (list)
+    if (list) {
         list->directoryList_ = this;
+        list->listings_.share(listings_);  // a new directory is read once for both
+    }
 }
 
 void DirectoryListBox::setDriveComboBox(DriveComboBox* box) {

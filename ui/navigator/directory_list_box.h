@@ -28,7 +28,8 @@ class DirectoryListBox : public QListView {
     // Starts at the process's current directory.
     explicit DirectoryListBox(QWidget* parent = nullptr);
     ~DirectoryListBox() override;
-    // Takes effect from the next reading; an empty one is the system's.
+    // Takes effect from the next reading, for the linked file list too; an empty one is the
+    // system's.
     void setReader(EntryReader reader);
 
     // Full path of the current directory, with the system's separators.
@@ -45,7 +46,7 @@ class DirectoryListBox : public QListView {
     bool waitUntilListed(const std::function<bool()>& giveUp = nullptr);
 
     // Takes every new directory, before changed() is emitted. Links both ways: the file list
-    // then resolves its file-path texts through this list.
+    // then resolves its file-path texts through this list, and shares its readings.
     void setFileList(FileListBox* list);
     FileListBox* fileList() const;
     // Links both ways, as DriveComboBox::setDirectoryList does.
@@ -88,7 +89,6 @@ class DirectoryListBox : public QListView {
     Listings::Job nextReading() const;
 
     DirectoryModel* model_;
-    EntryReader reader_;
     QString directory_;  // "/" separated
     QPointer<FileListBox> fileList_;
     QPointer<DriveComboBox> driveBox_;

@@ -58,7 +58,7 @@ FileListBox::FileListBox(QWidget* parent)
 FileListBox::~FileListBox() = default;
 
 void FileListBox::setReader(EntryReader reader) {
-    reader_ = std::move(reader);
+    listings_.setReader(std::move(reader));
 }
 
 QString FileListBox::directory() const {
@@ -133,16 +133,8 @@ void FileListBox::reread() {
 
 // What the list wants when the reading starts: requests made since the last one read once.
 Listings::Job FileListBox::nextReading() const {
-    return {directory_, [reader = reader_ ? reader_ : EntryReader(&paths::readEntries),
-                         dir = directory_, patterns = patterns_] {
-                NameList names;
-                reader(dir, false, [&](QStringView name) {
-                    if (matchesAny(patterns, name))
-                        names.append(name);
-                });
-                names.sort();
-                return names;
-            }};
+    return {directory_, false,
+            [patterns = patterns_](QStringView name) { return matchesAny(patterns, name); }};
 }
 
 void FileListBox::takeListing(NameList names) {

@@ -29,7 +29,8 @@ class FileListBox : public QListView {
     // Starts at the process's current directory with the mask "*.*".
     explicit FileListBox(QWidget* parent = nullptr);
     ~FileListBox() override;
-    // Takes effect from the next reading; an empty one is the system's.
+    // Takes effect from the next reading; an empty one is the system's. Once linked to a
+    // directory list, the two lists share their readings and their reader.
     void setReader(EntryReader reader);
 
     // With the system's separators.
@@ -83,7 +84,6 @@ class FileListBox : public QListView {
     void takeListing(NameList names);
 
     NameListModel* model_;
-    EntryReader reader_;
     QString directory_;  // "/" separated
     QString mask_;
     QList<QString> patterns_;

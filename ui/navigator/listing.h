@@ -13,35 +13,44 @@ class QObject;
 
 namespace vantor::ui {
 
-// Gives `take` the name of each subdirectory (directories = true) or each file of `dir`, hidden
-// ones left out, links counted as what they point to; runs on a reading thread. An empty reader
-// stands for the system's (paths::readEntries).
-using EntryReader = std::function<void(const QString& dir, bool directories,
-                                       const std::function<void(QStringView name)>& take)>;
+// Gives `take` each subdirectory and each regular file of `dir`, hidden ones left out, links
+// counted as what they point to; runs on a reading thread. An empty reader stands for the
+// system's (paths::readEntries).
+using EntryReader = std::function<void(
+    const QString& dir, const std::function<void(QStringView name, bool directory)>& take)>;
 
-// The readings of one list of the navigator, each on a thread of its own, so that a directory
-// that is slow or hangs never holds up the window; the list fills in when its listing comes.
+// The readings of a list of the navigator, each on a thread of its own, so that a directory that
+// is slow or hangs never holds up the window; the list fills in when its listing comes.
 //
 // Requests made before the reading starts, at the next handling of events, make one reading: of
-// what the list wants then. A listing overtaken by a later request is dropped. A directory the
-// list is already reading gets no second reader: its next reading waits for the one in flight, on
-// the same thread. At most kMaxReaders threads read at once, the next request waiting for one of
-// them; a reader still blocked when the list goes is left to end on its own, unwaited.
+// what the list wants then. A listing overtaken by a later request is dropped. Lists that share
+// their readings (share()) read a directory that both want at once in one pass. A directory being
+// read gets no second reader: the next reading of it waits for the one in flight. At most
+// kMaxReaders threads read at once for the lists that share, the next reading waiting for one of
+// them; a reader still blocked when its lists go is left to end on its own, unwaited.
 class Listings {
   public:
     static constexpr int kMaxReaders = 3;
 
+    // What a list wants of a reading.
     struct Job {
-        QString dir;                     // one reader at a time for each
-        std::function<NameList()> read;  // on the reading thread
+        QString dir;
+        bool directories = false;                       // the kind of entries it shows
+        std::function<bool(QStringView name)> accepts;  // on the reading thread; empty: all
     };
 
     // `prepare` gives the job when a reading starts; `deliver` takes the last request's listing,
-    // both on `context`'s thread.
+    // sorted; both on `context`'s thread.
     Listings(QObject* context, std::function<Job()> prepare, std::function<void(NameList)> deliver);
     ~Listings();
     Listings(const Listings&) = delete;
     Listings& operator=(const Listings&) = delete;
+
+    // From the next reading on, this list's readings are made with `other`'s, and its reader is
+    // theirs.
+    void share(const Listings& other);
+    // Takes effect from the next reading, for every list that shares them.
+    void setReader(EntryReader reader);
 
     // A fresh listing is wanted.
     void request();
@@ -49,16 +58,18 @@ class Listings {
     quint64 generation() const { return requested_; }
     bool isListed() const { return !pending_ && listed_ == requested_; }
     // Handles events until the last request's listing is in; false when `giveUp` said so first
-    // (it is asked after each handling) or no events can be handled.
+    // (it is asked before each handling) or no events can be handled.
     bool waitUntilListed(const std::function<bool()>& giveUp = nullptr);
 
   private:
-    struct Shared;
-    static void read(std::shared_ptr<Shared> shared, quint64 generation, Job job);
+    struct Mailbox;
+    struct Pool;
+
     void start();
     void take(quint64 generation, NameList names);
 
-    std::shared_ptr<Shared> shared_;  // with the reading threads
+    std::shared_ptr<Mailbox> mailbox_;  // where this list's listings are posted
+    std::shared_ptr<Pool> pool_;        // readers, with the lists that share them
     QPointer<QObject> context_;
     std::function<Job()> prepare_;
     std::function<void(NameList)> deliver_;

@@ -42,8 +42,8 @@ bool isFile(const QString& path) {
 QString currentDirectory() {
     return QDir::currentPath();
 }
-void readEntries(const QString& dir, bool directories,
-                 const std::function<void(QStringView name)>& take) {
+void readEntries(const QString& dir,
+                 const std::function<void(QStringView name, bool directory)>& take) {
     const QStringList names = QDir(dir).entryList(
         directories ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files, QDir::Unsorted);
     for (const QString& name : names)
@@ -132,8 +132,8 @@ void fromRawInto(std::string_view bytes, QString& text) {
 
 }  // namespace
 
-void readEntries(const QString& dir, bool directories,
-                 const std::function<void(QStringView name)>& take) {
+void readEntries(const QString& dir,
+                 const std::function<void(QStringView name, bool directory)>& take) {
     std::string base = toRaw(dir);
     DIR* d = opendir(base.c_str());
     if (d == nullptr)
@@ -147,17 +147,17 @@ void readEntries(const QString& dir, bool directories,
             continue;
         if (name.front() == '.')
             continue;  // hidden
-        bool wanted = false;
-        if (e->d_type == DT_DIR || e->d_type == DT_REG) {
-            wanted = (e->d_type == DT_DIR) == directories;  // no look-up for most records
-        } else if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+        bool directory = e->d_type == DT_DIR;
+        bool wanted = directory || e->d_type == DT_REG;  // no look-up for most records
+        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
             struct stat st;
             wanted = stat((base + e->d_name).c_str(), &st) == 0 &&
-                     (directories ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+                     (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
+            directory = wanted && S_ISDIR(st.st_mode);
         }
         if (wanted) {
             fromRawInto(name, text);
-            take(text);
+            take(text, directory);
         }
     }
     closedir(d);

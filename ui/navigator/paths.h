@@ -25,11 +25,11 @@ QString shown(const QString& text);
 bool isDirectory(const QString& path);
 bool isFile(const QString& path);
 QString currentDirectory();
-// Gives `take` the name of each subdirectory (directories = true) or each file of `dir`, hidden
-// ones left out, links counted as what they point to, in the order the system lists them. The
-// text `take` sees lasts until its next call.
-void readEntries(const QString& dir, bool directories,
-                 const std::function<void(QStringView name)>& take);
+// Gives `take` each subdirectory and each regular file of `dir`, hidden ones left out, links
+// counted as what they point to, in the order the system lists them. The text `take` sees lasts
+// until its next call.
+void readEntries(const QString& dir,
+                 const std::function<void(QStringView name, bool directory)>& take);
 
 #ifdef Q_OS_WIN
 inline constexpr Qt::CaseSensitivity kCase = Qt::CaseInsensitive;

@@ -51,7 +51,7 @@ class NavigatorHangTest : public QObject {
         env.beforeRead = hang_->hook();
         w_ = showWindow(std::move(env));
     }
-    // From the window started in arbre, a double click on lent, whose two readings then hang.
+    // From the window started in arbre, a double click on lent, whose reading then hangs.
     void openLent() {
         openAt("arbre");
         QTRY_VERIFY(w_->startedUp());
@@ -104,7 +104,7 @@ void NavigatorHangTest::theWindowAnswersWhileAListingHangs() {
         openLent();
     }
     const QString lent = QString::fromStdString(folder_->path("arbre/lent"));
-    QTRY_COMPARE(hang_->readers(), 2);  // the directory list's and the file list's
+    QTRY_COMPARE(hang_->readers(), 1);  // one for both lists
     QCOMPARE(w_->startedUp(), !atStartup);
     QVERIFY(!files()->isListed());
     QCOMPARE(files()->model()->rowCount(), 0);
@@ -128,7 +128,7 @@ void NavigatorHangTest::theWindowAnswersWhileAListingHangs() {
     QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(files()->mask(), QString("*.mkv"));
     QCoreApplication::processEvents();
-    QCOMPARE(hang_->readers(), 2);
+    QCOMPARE(hang_->readers(), 1);
 
     hang_->release();
     QTRY_VERIFY(files()->isListed());
@@ -140,10 +140,10 @@ void NavigatorHangTest::theWindowAnswersWhileAListingHangs() {
 }
 
 // STOP during start-up's wait: the stop flag that start-up clears after the file count is clear
-// once start-up is done, and Label2 has the count.
+// once start-up is done, and Label2 has the count. Start-up reads its directory once.
 void NavigatorHangTest::startupStepsAfterTheCountFollowIt() {
     openAt("arbre/lent");
-    QTRY_COMPARE(hang_->readers(), 2);
+    QTRY_COMPARE(hang_->readers(), 1);
     QCOMPARE(labelText(*w_, "Label2"), QString("nb fic dans rép crt"));  // the design's text
     click(*w_, "Button6");
     QVERIFY(w_->engine().state().arret_demande);
@@ -152,13 +152,14 @@ void NavigatorHangTest::startupStepsAfterTheCountFollowIt() {
     QTRY_VERIFY(w_->startedUp());
     QCOMPARE(labelText(*w_, "Label2"), QString("2 fichiers dans rep. courant"));
     QVERIFY(!w_->engine().state().arret_demande);
+    QCOMPARE(hang_->readers(), 1);  // start-up read the directory once, for both lists
 }
 
 // "Valider" re-reads the file list and waits for it, the window answering, before the reset and
 // Label7.
 void NavigatorHangTest::validerWaitsForTheListingWhileAnswering() {
     openLent();
-    QTRY_COMPARE(hang_->readers(), 2);
+    QTRY_COMPARE(hang_->readers(), 1);
     typeInto(*w_, "FileEdit", "mkv");
     auto* sheet = control<QPlainTextEdit>(*w_, "Memo2");
     bool listedWhileWaiting = true;
@@ -186,7 +187,7 @@ void NavigatorHangTest::validerWaitsForTheListingWhileAnswering() {
 // neither waits for the blocked readers.
 void NavigatorHangTest::quitterWhileValiderWaitsOnAHang() {
     openLent();
-    QTRY_COMPARE(hang_->readers(), 2);
+    QTRY_COMPARE(hang_->readers(), 1);
     QSignalSpy quit(w_.get(), &ui::TForm1::quitRequested);
     typeInto(*w_, "FileEdit", "mkv");
     atNextEvents([&] { click(*w_, "SpeedButton2"); });
@@ -195,7 +196,7 @@ void NavigatorHangTest::quitterWhileValiderWaitsOnAHang() {
     QVERIFY(w_->ending());
     QVERIFY(!files()->isListed());
     w_.reset();
-    QCOMPARE(hang_->readers(), 2);  // still blocked: released by cleanup()
+    QCOMPARE(hang_->readers(), 1);  // still blocked: released by cleanup()
 }
 
 QTEST_MAIN(NavigatorHangTest)
