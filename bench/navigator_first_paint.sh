@@ -10,7 +10,8 @@
 # folder when it has no settings, so a copy of it goes into each folder. -o measures from outside
 # the process instead, on the X display of DISPLAY (bench/outside.sh gives it one): the real
 # program, from its fork to its first pixels on screen, by bench/outside/outside_probe, in paired
-# rounds; the peak memory is the program's up to then.
+# rounds; then until it is idle (no processor time for 500 ms: the directory is read), and its peak
+# memory up to then.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,8 +63,9 @@ if [ $outside = 1 ]; then
     for ((r = 0; r < runs; r++)); do
         for folder in small large; do
             [ $((r % 2)) = 0 ] || folder=$([ $folder = small ] && echo large || echo small)
-            "$probe" -- "$work/$folder/$name" >"$work/out"
+            "$probe" --step idle=500 -- "$work/$folder/$name" >"$work/out"
             sed -n 's/^painted //p' "$work/out" >>"$work/$folder.ms"
+            sed -n 's/^idle //p' "$work/out" >>"$work/$folder.idle"
             sed -n 's/^peak_kib //p' "$work/out" >>"$work/$folder.kib"
         done
     done
@@ -74,15 +76,18 @@ def col(name, kind):
     return [float(v) for v in open(f"{work}/{name}.{kind}").read().split()]
 small, large = col("small", "ms"), col("large", "ms")
 ratio = statistics.median(b / a for a, b in zip(small, large))
-print("| current directory | first pixels | peak resident memory |")
-print("|---|---:|---:|")
-print(f"| 1 file | {statistics.median(small):.0f} ms | {max(col('small', 'kib')) / 1024:.0f} MiB |")
-print(f"| {files:,} files | {statistics.median(large):.0f} ms ({ratio:.1f}x) "
-      f"| {max(col('large', 'kib')) / 1024:.0f} MiB |")
+print("| current directory | first pixels | idle | peak resident memory |")
+print("|---|---:|---:|---:|")
+for name, title, paint, cell in [("small", "1 file", small, ""),
+                                  ("large", f"{files:,} files", large, f" ({ratio:.2f}x)")]:
+    print(f"| {title} | {statistics.median(paint):.0f} ms{cell} "
+          f"| {statistics.median(col(name, 'idle')):.0f} ms "
+          f"| {max(col(name, 'kib')) * 1024 / 1e6:.0f} MB |")
 PY
     echo
     echo "Medians over the rounds, from the fork; in brackets, the median of the per-round ratios."
-    echo "The peak memory is the largest over the rounds, up to the first pixels."
+    echo "Idle: when the program's last 500 ms without processor time began. The peak memory is the"
+    echo "largest over the rounds, up to then."
     exit 0
 fi
 

@@ -8,7 +8,8 @@
 //
 // Steps, played once the window is painted (window coordinates are the first window's):
 //   sleep=MS             let MS milliseconds pass
-//   idle=MS              until the command's processor time has not grown for MS milliseconds
+//   idle=MS              until the command's processor time has not grown for MS milliseconds;
+//                        prints when that quiet began, from the fork
 //   click=X,Y            a click of the first button at X,Y, through XTest
 //   keys=ctrl+a          one chord: modifiers (ctrl, shift, alt) and one key, by its X name
 //   type=TEXT            printable ASCII, one key after the other
@@ -185,6 +186,7 @@ class Probe {
                     return Clock::now() - since >= quiet;
                 },
                 step);
+            std::printf("idle %.1f\n", msSince(started, since));
         } else if (name == "click") {
             int x = 0, y = 0;
             if (std::sscanf(arg.c_str(), "%d,%d", &x, &y) != 2)
