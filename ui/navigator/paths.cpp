@@ -44,10 +44,10 @@ QString currentDirectory() {
 }
 void readEntries(const QString& dir,
                  const std::function<void(QStringView name, bool directory)>& take) {
-    const QStringList names = QDir(dir).entryList(
-        directories ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files, QDir::Unsorted);
-    for (const QString& name : names)
-        take(name);
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries)
+        take(entry.fileName(), entry.isDir());
 }
 
 #else
