@@ -282,7 +282,7 @@ outside() {
         echo "compare.sh: no outside_probe or no Xvfb: outside section left out" >&2
         return
     fi
-    "$root/bench/outside.sh" -b "$build" -r "$rounds" -t "$trees" "${names[@]}" | sed '1,2d'
+    "$root/bench/outside.sh" -b "$build" -r "$rounds" -t "$trees" "${names[@]}"
 }
 
 machine
