@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,9 @@ class Engine {
 
     // Whether the size limit lets an entry of `sizeBytes` through; false when Edit1 is unreadable.
     bool passesSizeLimit(std::uint64_t sizeBytes) const;
+    // The list has two lines or more, so the run will sort it: the collation is loaded on a
+    // thread of its own meanwhile.
+    void sortAhead();
 
   private:
     EngineWindow& window_;
@@ -96,6 +100,8 @@ class Engine {
     std::string firstUnread_;
     // The scan-list lines made, since the last reset command, for paths that are not UTF-8.
     std::unordered_set<std::string> nonUtf8Lines_;
+    std::future<void> collationLoaded_;  // valid once the collation's loading started
+    bool collationAsked_ = false;
 };
 
 }  // namespace vantor

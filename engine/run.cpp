@@ -36,6 +36,13 @@ bool alreadyProcessed(const std::vector<std::string>& dirs, const std::string& d
 
 }  // namespace
 
+void Engine::sortAhead() {
+    if (collationAsked_)
+        return;
+    collationAsked_ = true;
+    collationLoaded_ = platform::Collator::loadAhead(config_.collationLocale);
+}
+
 void Engine::SpeedButton1Click() {
     EngineWindow& w = window_;
     w.setHelpVisible(false);
@@ -68,8 +75,11 @@ void Engine::SpeedButton1Click() {
 
     std::vector<std::string> lines = w.scanLines();
     // A list of one line is sorted already: the collation, costly to load, is then never needed.
-    if (lines.size() > 1)
+    if (lines.size() > 1) {
+        if (collationLoaded_.valid())
+            collationLoaded_.wait();
         trie_memo(lines, platform::Collator(config_.collationLocale));
+    }
     w.setScanLines(lines);
     affiche_total();
 

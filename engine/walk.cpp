@@ -46,9 +46,11 @@ class EngineVisitor : public platform::WalkVisitor {
         const auto level = static_cast<std::uint8_t>(level_ + e.depth());
         if (entree_acceptee(e.name(), isDir, mask_, window_.options())) {
             if (const auto size = e.size()) {
-                if (!past_.back())
+                if (!past_.back()) {
                     engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level);
-                else
+                    if (state_.compteur_liste >= 2)
+                        engine_.sortAhead();
+                } else
                     capReached_ = engine_.passesSizeLimit(*size);
             }
         }

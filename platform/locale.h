@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,11 @@ class Collator {
     ~Collator();
     Collator(const Collator&) = delete;
     Collator& operator=(const Collator&) = delete;
+
+    // Loads what a collator of `localeName` needs on a thread of its own, so that one made once
+    // the future is ready starts at once; nothing to wait for (no valid future) where loading
+    // costs nothing. A failure is left for the constructor to tell.
+    static std::future<void> loadAhead(const std::string& localeName = {});
 
     // Negative, zero or positive, as a is before, equal to or after b.
     int compare(std::string_view a, std::string_view b) const;

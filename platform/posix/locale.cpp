@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 
 namespace vantor::platform {
 
@@ -181,6 +182,20 @@ Collator::Collator(const std::string& localeName) : impl_(std::make_unique<Impl>
 }
 
 Collator::~Collator() = default;
+
+std::future<void> Collator::loadAhead(const std::string& localeName) {
+    try {
+        // ICU keeps the libraries open and the locale's collation data in its cache.
+        return std::async(std::launch::async, [localeName] {
+            try {
+                Collator warm(localeName);
+            } catch (const std::exception&) {
+            }
+        });
+    } catch (const std::system_error&) {
+        return {};  // no thread to spare: the sort loads it itself
+    }
+}
 
 int Collator::compare(std::string_view a, std::string_view b) const {
     // A comparison stops at the first difference, which for scan-list lines is in their prefix:

@@ -37,6 +37,10 @@ Collator::Collator(const std::string& localeName) : impl_(std::make_unique<Impl>
 
 Collator::~Collator() = default;
 
+std::future<void> Collator::loadAhead(const std::string&) {
+    return {};  // the system's collation is always there
+}
+
 int Collator::compare(std::string_view a, std::string_view b) const {
     std::wstring wa = widen(a), wb = widen(b);
     int r = CompareStringEx(impl_->name(), NORM_IGNORECASE, wa.c_str(), static_cast<int>(wa.size()),
