@@ -16,11 +16,11 @@ namespace vantor::platform {
 
 struct StreamEntry {
     std::uint32_t nameAt = 0, nameLen = 0;  // in the batch's `names`
+    std::uint64_t size = 0;
+    int error = 0;  // Gone: why, when the entry is there but out of reach; 0 when it went away
     bool isDir = false;
     bool isLink = false;
     enum class Size : std::uint8_t { NotLookedUp, Known, Gone } sizeState = Size::NotLookedUp;
-    std::uint64_t size = 0;
-    int error = 0;  // Gone: why, when the entry is there but out of reach; 0 when it went away
 };
 
 struct StreamBatch {

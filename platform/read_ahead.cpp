@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -154,7 +154,8 @@ struct ReadAheadPool::Node {
     int openError = 0;
     bool parentUnsearchable = false;
     int failure = 0;  // why some entries could not be read
-    std::deque<Batch> batches;
+    // A list: nothing to allocate for a directory not read yet, and batches stay in place.
+    std::list<Batch> batches;
     std::size_t entries = 0;                // appended so far
     std::atomic<std::uint64_t> changes{0};  // bumped as it opens, gets a batch and ends
 
@@ -671,7 +672,7 @@ bool ReadAheadSearch::next() {
     Level& l = levels_.back();
     ReadAheadPool::Node& n = *l.node;
     // Within a batch, nothing the readers touch: a published batch never changes, and its place
-    // in the deque holds while they append.
+    // in the list holds while they append.
     // A subdirectory that the walk went through is closed already: dropping it needs no lock.
     if (l.batch != nullptr && (l.curChild == nullptr || l.curOpened) && l.started &&
         l.inBatch + 1 < l.batch->data.entries.size()) {

@@ -165,6 +165,9 @@ bool DirectoryStream::read(StreamBatch& out,
             failure_ = errno;
         return false;
     }
+    // Room for the batch at once: a record is 24 bytes at least, and its name shorter.
+    out.names.reserve(out.names.size() + static_cast<std::size_t>(n));
+    out.entries.reserve(out.entries.size() + static_cast<std::size_t>(n) / 24);
     for (long pos = 0; pos < n;) {
         RecordHead head;
         std::memcpy(&head, buffer_.data() + pos, sizeof head);
