@@ -206,6 +206,7 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     std::size_t abandoned = 0;  // of them, in a read that was given up
     std::size_t busy = 0;       // in a read
     std::size_t idle = 0;       // waiting for work
+    std::size_t starting = 0;   // started and not yet at work: they look at the queue first
     bool ending = false;
     std::condition_variable ended;
 
@@ -228,7 +229,9 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         std::push_heap(queue.begin(), queue.end(), Later{});
         if (wake) {
             // Readers start as work comes: a walk of a small tree starts few of them.
-            if (idle == 0 && workers - abandoned < options.threads)
+            // A thread costs a fraction of a millisecond to start: none while one that is
+            // idle or starting can take the directory.
+            if (wakes >= idle + starting && workers - abandoned < options.threads)
                 startWorker();
             else
                 ++wakes;
@@ -302,6 +305,7 @@ bool ReadAheadPool::Shared::startWorker() {
         return false;  // out of threads or of memory for their stacks
     }
     ++workers;
+    ++starting;
     return true;
 }
 
@@ -310,6 +314,7 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     std::vector<char> buffer;
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
+    --s.starting;
     for (;;) {
         ++s.idle;
         s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });

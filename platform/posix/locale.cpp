@@ -9,10 +9,13 @@
 #include <unicode/ustring.h>
 #include <unicode/uvernum.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 namespace vantor::platform {
 
@@ -64,12 +67,25 @@ std::string withoutPassedOver(std::string_view text) {
 // The name ICU's headers give a function: versioned, as "ucol_open_72", unless renaming is off.
 #define VANTOR_ICU(f) f = reinterpret_cast<decltype(&::f)>(find(VANTOR_NAME(f)))
 
+constexpr int kOpenTries = 200;
+
 class IcuLibrary {
   public:
     explicit IcuLibrary(const char* name) : name_(name) {
-        handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-        if (handle_ == nullptr)
+        // The process may be out of descriptors for a moment: the readers of a walk just over
+        // close theirs as they notice its end.
+        for (int tries = 0; handle_ == nullptr; ++tries) {
+            handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+            const int error = errno;
+            if (handle_ != nullptr)
+                break;
             missing_ = dlerror();
+            if ((error != EMFILE && error != ENFILE) || tries == kOpenTries)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (handle_ != nullptr)
+            missing_.clear();
     }
     void* find(const char* symbol) {
         if (handle_ == nullptr)
@@ -124,13 +140,21 @@ struct IcuCollation {
     }
 };
 
+// Loaded once it works: a failure, such as no descriptor to spare for opening the library
+// while a walk holds them, is tried again at the next use.
 template <typename Library>
 const Library& loaded() {
-    static const Library library;
-    if (!library.missing.empty())
-        throw std::runtime_error("la bibliothèque ICU n'a pas pu être chargée : " +
-                                 library.missing);
-    return library;
+    static std::mutex mutex;
+    static std::unique_ptr<const Library> library;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (library == nullptr) {
+        auto attempt = std::make_unique<const Library>();
+        if (!attempt->missing.empty())
+            throw std::runtime_error("la bibliothèque ICU n'a pas pu être chargée : " +
+                                     attempt->missing);
+        library = std::move(attempt);
+    }
+    return *library;
 }
 
 std::string userLocale(const std::string& name) {
