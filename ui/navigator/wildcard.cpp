@@ -5,7 +5,12 @@ namespace vantor::ui {
 namespace {
 
 bool sameLetter(QChar a, QChar b) {
-    return a == b || a.toCaseFolded() == b.toCaseFolded();
+    if (a == b)
+        return true;
+    if (a.unicode() < 0x80 && b.unicode() < 0x80)  // most names: no look-up in Unicode's tables
+        return (a.unicode() | 0x20) == (b.unicode() | 0x20) && (a.unicode() | 0x20) >= u'a' &&
+               (a.unicode() | 0x20) <= u'z';
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 // Greedy match with one backtrack point: the last "*" seen takes one more character whenever

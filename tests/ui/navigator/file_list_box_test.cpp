@@ -8,6 +8,7 @@
 #include "tests/ui/navigator/navigator_test.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
+#include "ui/navigator/wildcard.h"
 
 using vantor::test::TempDir;
 using vantor::ui::DirectoryListBox;
@@ -58,6 +59,27 @@ class FileListBoxTest : public QObject {
         list.setMask(mask);
         QCOMPARE(list.fileNames(), expected);
         QCOMPARE(list.fileCount(), expected.size());
+    }
+
+    // Case is ignored for letters only: ASCII symbols a case bit apart stay apart.
+    void lettersMatchInEitherCase_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("ASCII letters") << "FILM?.MKV"
+                                       << "film1.mkv" << true;
+        QTest::newRow("accented letters") << "\u00C9t\u00C9.avi"
+                                          << "\u00E9t\u00E9.avi" << true;
+        QTest::newRow("brackets and braces") << "a[b].txt"
+                                             << "a{b}.txt" << false;
+        QTest::newRow("at sign and backquote") << "@x"
+                                               << "`x" << false;
+    }
+    void lettersMatchInEitherCase() {
+        QFETCH(QString, pattern);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        QCOMPARE(vantor::ui::matchesWildcard(pattern, name), matches);
     }
 
     void onlyADifferentMaskRereads() {
