@@ -24,6 +24,7 @@ struct StreamEntry {
 };
 
 struct StreamBatch {
+    // The entries' names, wherever in it they are: on POSIX the records as read, names within.
     std::string names;
     std::vector<StreamEntry> entries;
     std::string_view name(const StreamEntry& e) const {

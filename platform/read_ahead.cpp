@@ -153,7 +153,9 @@ struct ReadAheadPool::Node {
     bool abandoned = false;
     int openError = 0;
     bool parentUnsearchable = false;
-    int failure = 0;  // why some entries could not be read
+    // Why some entries could not be read: written by its reader, read by the walk after each
+    // entry without the lock.
+    std::atomic<int> failure{0};
     // A list: nothing to allocate for a directory not read yet, and batches stay in place.
     std::list<Batch> batches;
     std::size_t entries = 0;                // appended so far
@@ -392,8 +394,8 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
             more = readBatch();
             lockSpinning(lock);
         }
-        if (n->failure == 0)
-            n->failure = stream.failure();
+        if (n->failure.load(std::memory_order_relaxed) == 0)
+            n->failure.store(stream.failure(), std::memory_order_release);
         if (n->cancelled || ending)
             break;
         if (b.data.entries.empty())
@@ -410,8 +412,8 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
         published.fetch_add(1, std::memory_order_release);
         news = true;
     }
-    if (n->failure == 0)
-        n->failure = stream.failure();
+    if (n->failure.load(std::memory_order_relaxed) == 0)
+        n->failure.store(stream.failure(), std::memory_order_release);
     n->state = Node::State::Ended;
     --busy;
     if (n->abandoned) {
@@ -755,10 +757,8 @@ std::string ReadAheadSearch::takeLevelFailure() {
     if (l.told)
         return {};
     int error = l.failure;
-    if (error == 0 && !l.gaveUp) {
-        auto lock = locked(shared_->mutex);
-        error = l.node->failure;
-    }
+    if (error == 0 && !l.gaveUp)
+        error = l.node->failure.load(std::memory_order_acquire);
     if (error == 0 && !l.gaveUp)
         return {};
     l.told = true;

@@ -165,8 +165,10 @@ bool DirectoryStream::read(StreamBatch& out,
             failure_ = errno;
         return false;
     }
-    // Room for the batch at once: a record is 24 bytes at least, and its name shorter.
-    out.names.reserve(out.names.size() + static_cast<std::size_t>(n));
+    // The records themselves hold the names: one copy of them all rather than one per name.
+    const std::size_t base = out.names.size();
+    out.names.append(buffer_.data(), static_cast<std::size_t>(n));
+    // A record is 24 bytes at least.
     out.entries.reserve(out.entries.size() + static_cast<std::size_t>(n) / 24);
     for (long pos = 0; pos < n;) {
         RecordHead head;
@@ -177,9 +179,9 @@ bool DirectoryStream::read(StreamBatch& out,
         if (!classify(h.fd, name, head.type, e, failure_))
             continue;
         const std::size_t len = std::strlen(name);
-        e.nameAt = static_cast<std::uint32_t>(out.names.size());
+        e.nameAt =
+            static_cast<std::uint32_t>(base + static_cast<std::size_t>(name - buffer_.data()));
         e.nameLen = static_cast<std::uint32_t>(len);
-        out.names.append(name, len);
         if (!e.isDir && e.sizeState == StreamEntry::Size::NotLookedUp &&
             (!wantsSize || wantsSize(std::string_view(name, len)))) {
             struct stat st;
