@@ -10,7 +10,7 @@
 namespace vantor::ui {
 
 // A directory's names kept in blocks of UTF-16 text with their places beside them: some 30 bytes
-// a name, where a list of QStrings takes over 80, so that a directory of a million files fits.
+// a name, where a list of QStrings takes over 70, so that a directory of a million files fits.
 // Names come in reading order; sort() then orders them for the list that shows them.
 class NameList {
   public:

@@ -6,11 +6,13 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/ui/navigator/navigator_test.h"
+#include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/listing.h"
 #include "ui/navigator/name_list.h"
 
 using vantor::test::TempDir;
+using vantor::ui::DirectoryListBox;
 using vantor::ui::FileListBox;
 using vantor::ui::Listings;
 using vantor::ui::NameList;
@@ -57,6 +59,22 @@ class ListingTest : public QObject {
         gate.open();
         QCOMPARE(list.fileNames(), QStringList{"b.avi"});
         QCOMPARE(gate.entered(), 2);
+    }
+
+    // Linked lists read a new directory once, in one pass for both.
+    void linkedListsReadADirectoryOnce() {
+        Gate gate;
+        DirectoryListBox dirs;
+        FileListBox files;
+        dirs.setFileList(&files);
+        dirs.setReader(gate.reader({"b.avi", "a.mkv"}, {"sous"}));
+        dirs.setDirectory(root_ + u"/d1"_qs);
+        QTRY_COMPARE(gate.entered(), 1);
+        gate.open();
+        QCOMPARE(files.fileNames(), (QStringList{"a.mkv", "b.avi"}));
+        QVERIFY(dirs.waitUntilListed());
+        QCOMPARE(dirs.texts().last(), u"sous"_qs);
+        QCOMPARE(gate.entered(), 1);
     }
 
     // Directories that hang one after the other: a few readers stay blocked, the next request

@@ -60,20 +60,22 @@ inline int leftmostInk(const QAbstractItemView& list, const QModelIndex& entry) 
     return -1;
 }
 
-// A directory reading that hangs until the test opens the gate, then gives `names` as files; the
-// gate opens at the latest when it goes, so that no thread is left blocked at exit.
+// A directory reading that hangs until the test opens the gate, then gives `files` and `dirs`;
+// the gate opens at the latest when it goes, so that no thread is left blocked at exit.
 class Gate {
   public:
     ~Gate() { open(); }
 
-    EntryReader reader(QStringList names) const {
-        return [state = state_, names](const QString&,
-                                       const std::function<void(QStringView, bool)>& take) {
+    EntryReader reader(QStringList files, QStringList dirs = {}) const {
+        return [state = state_, files, dirs](const QString&,
+                                             const std::function<void(QStringView, bool)>& take) {
             std::unique_lock lock(state->mutex);
             ++state->entered;
             state->changed.wait(lock, [&] { return state->open; });
-            for (const QString& name : names)
+            for (const QString& name : files)
                 take(name, false);
+            for (const QString& name : dirs)
+                take(name, true);
         };
     }
     // Readings that reached the gate.
