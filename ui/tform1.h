@@ -73,7 +73,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     QString applicationTitle() const { return title_; }
     // True once "Quitter" or the frame's close has ended the program: boxes close at once.
     bool ending() const { return ending_; }
-    // False until start-up's last steps, which wait for the file list's listing, have run.
+    // False until the file list's first listing, and with it Label2's count, is in.
     bool startedUp() const { return !startupPending_; }
 
     // The design size of the window's frame, which the centring uses.
@@ -159,7 +159,6 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void InitialiserExplorateur();
     void maj_rep_courant();
     void prepareNavigator();
-    void finishFormCreate();
     void showFileCount();
     void waitForFileList();
     // The window's place at start-up: centred as designed on a screen that holds its frame,

@@ -59,8 +59,7 @@ void TForm1::prepareNavigator() {
     connect(FileListBox1, &FileListBox::listed, this, [this] {
         if (countWanted_ && FileListBox1->generation() == countGeneration_)
             showFileCount();
-        if (startupPending_)
-            finishFormCreate();
+        startupPending_ = false;
     });
 }
 

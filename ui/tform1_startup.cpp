@@ -68,13 +68,17 @@ void TForm1::FormCreate() {
     DirectoryListBox1->setDirectory(paths::fromRaw(rep_crt_));
     Button1->setDefault(true);       // drawn as the default button
     qApp->installEventFilter(this);  // and Enter clicks it from now on
+    // compteur_liste, compteur_exclus and the stop flag; nothing until the end of start-up
+    // reads or sets them.
     engine_.state().onWindowCreated();
     Memo1->setFont(courierFont());
     Memo1->clear();
+    // Label2's count follows the file list's listing, the window shown. No later step needs a
+    // listing, and each runs before the window is shown, so that none undoes what the user does
+    // meanwhile (a STOP, a run's processed directory).
     maj_rep_courant();
-    // The window's place and look, which no command reads, are set before it is first shown;
-    // the steps after the file count wait for the file list while the window, shown, answers.
     placeOnScreen();
+    ListBox1->clear();
     Memo3->setGeometry(Label28->x(), Memo1->y() + 10, 402, 475);
     // Edit2 and Edit3 keep the lists read from the settings file.
     for (auto [label, example] : {std::pair{Label24, kExample1}, std::pair{Label25, kExample2}}) {
@@ -87,20 +91,7 @@ void TForm1::FormCreate() {
     setPalette(p);
     setAutoFillBackground(true);
     DirectoryListBox1->setFocus();
-    startupPending_ = true;
-    if (FileListBox1->isListed())
-        finishFormCreate();
-}
-
-// Once the file list is in: what start-up does after the file count.
-void TForm1::finishFormCreate() {
-    startupPending_ = false;
-    if (countWanted_)
-        showFileCount();  // the list moved since: the count of what it shows
-    ListBox1->clear();
-    // Commands may have run while the list was read.
-    engine_.state().arret_demande = false;
-    engine_.state().compteur_exclus = 0;
+    startupPending_ = !FileListBox1->isListed();
 }
 
 void TForm1::placeOnScreen() {

@@ -40,7 +40,7 @@ class NavigatorHangTest : public QObject {
     void theWindowAnswersWhileAListingHangs();
     // Its readers, released by cleanup(), end while the next cases run.
     void quitterWhileValiderWaitsOnAHang();
-    void startupStepsAfterTheCountFollowIt();
+    void stopDuringStartupStaysSet();
     void validerWaitsForTheListingWhileAnswering();
 
   private:
@@ -139,9 +139,9 @@ void NavigatorHangTest::theWindowAnswersWhileAListingHangs() {
     QVERIFY(w_->startedUp());
 }
 
-// STOP during start-up's wait: the stop flag that start-up clears after the file count is clear
-// once start-up is done, and Label2 has the count. Start-up reads its directory once.
-void NavigatorHangTest::startupStepsAfterTheCountFollowIt() {
+// STOP while start-up's listing hangs: start-up's steps, all done before the window showed, leave
+// it set, and Label2 gets its count once the listing is in. Start-up reads its directory once.
+void NavigatorHangTest::stopDuringStartupStaysSet() {
     openAt("arbre/lent");
     QTRY_COMPARE(hang_->readers(), 1);
     QCOMPARE(labelText(*w_, "Label2"), QString("nb fic dans rép crt"));  // the design's text
@@ -151,8 +151,9 @@ void NavigatorHangTest::startupStepsAfterTheCountFollowIt() {
     hang_->release();
     QTRY_VERIFY(w_->startedUp());
     QCOMPARE(labelText(*w_, "Label2"), QString("2 fichiers dans rep. courant"));
-    QVERIFY(!w_->engine().state().arret_demande);
-    QCOMPARE(hang_->readers(), 1);  // start-up read the directory once, for both lists
+    QVERIFY(w_->engine().state().arret_demande);
+    QVERIFY(control<QWidget>(*w_, "Panel3")->isVisible());
+    QCOMPARE(hang_->readers(), 1);  // for both lists
 }
 
 // "Valider" re-reads the file list and waits for it, the window answering, before the reset and
