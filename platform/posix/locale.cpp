@@ -1,4 +1,5 @@
 #include "platform/locale.h"
+#include "platform/posix/ascii.h"
 #include "platform/sort_by_index.h"
 
 #include <dlfcn.h>
@@ -253,10 +254,6 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Invalid sequences become U+FFFD, as ICU's own conversions do.
 std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
     std::u16string out(s.size(), u'\0');  // never more UTF-16 units than UTF-8 bytes
@@ -274,14 +271,8 @@ std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     // Among ASCII texts case folding is that of A to Z alone, and ICU need not be loaded; a
     // non-ASCII letter may fold to an ASCII one (the Kelvin sign to k), so any other goes to ICU.
-    if (isAscii(a) && isAscii(b)) {
-        if (a.size() != b.size())
-            return false;
-        for (std::size_t i = 0; i < a.size(); ++i)
-            if (asciiLower(a[i]) != asciiLower(b[i]))
-                return false;
-        return true;
-    }
+    if (isAscii(a) && isAscii(b))
+        return posix::equalAsciiNoCase(a, b);
     const IcuCommon& icu = loaded<IcuCommon>();
     const std::u16string ua = utf16Of(icu, a), ub = utf16Of(icu, b);
     UErrorCode status = U_ZERO_ERROR;

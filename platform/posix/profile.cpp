@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/posix/ascii.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -36,18 +37,7 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i]))
-            return false;
-    return true;
-}
+using posix::equalAsciiNoCase;
 
 std::size_t contentStart(std::string_view text) {
     return text.substr(0, kBom.size()) == kBom ? kBom.size() : 0;
@@ -109,7 +99,7 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
             if (close != std::string_view::npos) {
                 if (inSection)
                     break;
-                if (equalNoCase(trim(t.substr(1, close - 1)), section)) {
+                if (equalAsciiNoCase(trim(t.substr(1, close - 1)), section)) {
                     place.sectionFound = inSection = true;
                     place.insertAt = next;
                     place.insertAtLineEnd = next > end;
@@ -124,7 +114,7 @@ Place locate(std::string_view text, std::string_view section, std::string_view k
             continue;
         place.insertAt = next;
         place.insertAtLineEnd = next > end;
-        if (equalNoCase(trim(line.substr(0, eq)), key)) {
+        if (equalAsciiNoCase(trim(line.substr(0, eq)), key)) {
             place.keyFound = true;
             place.valueBegin = lineStart + eq + 1;
             place.valueEnd = end;
