@@ -5,7 +5,7 @@
 #
 #   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [SECTION...] [TREE...]
 #
-# SECTION is walk, memory, window, startup, share or outside (all six when none is named); TREE is
+# SECTION is walk, empty, memory, window, startup, share or outside (all seven when none is named); TREE is
 # main, wide or chain (all three when none is named). Each round is one hyperfine run of every command side
 # by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
 # taken within each round, so that the two times it divides were measured seconds apart, and the
@@ -33,12 +33,12 @@ sections=()
 names=()
 for arg in "$@"; do
     case $arg in
-        walk | memory | window | startup | share | outside) sections+=("$arg") ;;
+        walk | empty | memory | window | startup | share | outside) sections+=("$arg") ;;
         main | wide | chain) names+=("$arg") ;;
         *) echo "compare.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done
-[ ${#sections[@]} -gt 0 ] || sections=(walk memory window startup share outside)
+[ ${#sections[@]} -gt 0 ] || sections=(walk empty memory window startup share outside)
 [ ${#names[@]} -gt 0 ] || names=(main wide chain)
 
 liste=$build/cli/vantor-liste
@@ -152,10 +152,16 @@ for r in range(int(rounds)):
         for res in json.load(f)["results"]:
             times[res["command"]].append(res["times"][0])
 base = times[cmds[0]]
-cells = [f"{statistics.median(base) * 1000:.0f} ms"]
+
+
+def ms(t):  # a few milliseconds get their hundredths
+    return f"{t * 1000:.2f} ms" if t < 0.01 else f"{t * 1000:.0f} ms"
+
+
+cells = [ms(statistics.median(base))]
 for c in cmds[1:]:
     ratio = statistics.median(t / b for t, b in zip(times[c], base))
-    cells.append(f"{statistics.median(times[c]) * 1000:.0f} ms ({ratio:.2f}x)")
+    cells.append(f"{ms(statistics.median(times[c]))} ({ratio:.2f}x)")
 print(f"| {title} | " + " | ".join(cells) + " |")
 EOF
 }
@@ -176,6 +182,21 @@ walk() {
     done
     echo
     echo "Times are medians; in brackets, the median of the per-round ratios to the floor."
+    echo
+}
+
+# A run's fixed costs: start-up, the walk's machinery, the end; nothing to read or sort.
+empty() {
+    local dir=$work/empty
+    mkdir -p "$dir"
+    echo "## An empty directory: median of $rounds paired rounds"
+    echo
+    echo "| | bfs | vantor-liste | floor |"
+    echo "|---|---:|---:|---:|"
+    rounds_row "empty directory" "bfs $dir -iname *.mkv" \
+        "$liste --masques *.mkv --max-lignes 100000000 $dir" "$floor $dir"
+    echo
+    echo "Times are medians; in brackets, the median of the per-round ratios to bfs."
     echo
 }
 
