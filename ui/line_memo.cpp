@@ -123,6 +123,25 @@ void LineMemo::appendLines(const QStringList& lines) {
     fallBehind();
 }
 
+void LineMemo::replaceLines(const QStringList& lines) {
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    clear();
+    // The caret stays at the start as the lines go in there, rather than being carried to their
+    // end, which would lay out the lines from the top down to it.
+    const auto keepCaret = [this](bool keep) {
+        QTextCursor caret = textCursor();
+        caret.setKeepPositionOnInsert(keep);
+        setTextCursor(caret);
+    };
+    keepCaret(true);
+    appendLines(lines);
+    keepCaret(false);
+    doc->setUndoRedoEnabled(undo);
+    keepStart_ = true;
+}
+
 void LineMemo::fallBehind() {
     behind_ = true;
     if (catchUpTimer_.isActive())
@@ -142,7 +161,8 @@ void LineMemo::catchUp() {
     lastCatchUp_ = std::chrono::steady_clock::now();
     QScrollBar* bar = verticalScrollBar();
     // As appendPlainText: a view that showed the end follows it.
-    const bool follow = isVisible() && bar->value() >= bar->maximum();
+    const bool follow = !keepStart_ && isVisible() && bar->value() >= bar->maximum();
+    keepStart_ = false;
     layout_->announce();  // Qt sets the scroll bars, laying out only the lines at the end
     if (follow)
         bar->setValue(bar->maximum());

@@ -23,6 +23,9 @@ class LineMemo : public QPlainTextEdit {
 
     // Appends the lines at the end, one block each, as appendPlainText would one by one.
     void appendLines(const QStringList& lines);
+    // Replaces the whole text with the lines, as setPlainText would: no undo back to the text
+    // replaced, the caret and the view at the start.
+    void replaceLines(const QStringList& lines);
     // Brings the scroll bars up to the lines added, and the view to the end when it showed the
     // end before them.
     void catchUp();
@@ -40,6 +43,7 @@ class LineMemo : public QPlainTextEdit {
     Layout* layout_ = nullptr;
     QTimer catchUpTimer_;
     bool behind_ = false;
+    bool keepStart_ = false;  // the text was replaced: the view stays at the start
     std::chrono::steady_clock::time_point lastCatchUp_{};
 };
 

@@ -161,7 +161,7 @@ void TForm1::setScanLines(const std::vector<std::string>& lines) {
         text.append(qs(line));
     {
         const QScopedValueRollback<bool> filling(fillingMemos_, true);
-        Memo1->setPlainText(text.join(u'\n'));
+        Memo1->replaceLines(text);
     }
     scanList_ = lines;
     scanEdited_ = false;

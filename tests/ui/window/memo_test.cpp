@@ -122,6 +122,10 @@ void MemoTest::aRunsLongLinesAreWholeReachableAndEditable() {
     for (const std::string& line : lines)
         expected.append(QString::fromStdString(line));
     QCOMPARE(memo->toPlainText(), expected.join(u'\n'));
+    QCOMPARE(memo->textCursor().position(), 0);  // the sorted list is shown from its start
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+    QVERIFY(memo->verticalScrollBar()->maximum() > 0);
+    QVERIFY(!memo->document()->isUndoAvailable());
     const QTextBlock longest = memo->document()->findBlockByNumber(30);
     QVERIFY(longest.text().contains(QString::fromStdString(longName)));
     QCOMPARE(longest.layout()->lineCount(), 0);  // never shown
