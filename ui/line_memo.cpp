@@ -60,6 +60,7 @@ class LineMemo::Layout : public QPlainTextDocumentLayout {
         const QFont font = document()->defaultFont();
         if (font != font_ || advance_ < 0) {
             font_ = font;
+            widestStale_ = true;
             const QFontMetricsF metrics(font, paintDevice());
             constexpr int kRun = 64;
             const qreal narrow = metrics.horizontalAdvance(QString(kRun, u'i'));
@@ -169,35 +170,35 @@ void LineMemo::catchUp() {
     viewport()->update();
 }
 
-// The user acts on what the memo holds, scroll bars and view included.
-bool LineMemo::event(QEvent* event) {
-    if (behind_) {
-        switch (event->type()) {
-            case QEvent::KeyPress:
-            case QEvent::ShortcutOverride:
-            case QEvent::InputMethod:
-                catchUp();
-                break;
-            default:
-                break;
-        }
+namespace {
+
+// The user's acts on what the memo holds, its scroll bars and view included.
+bool actsOnTheLines(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+            return true;
+        default:
+            return false;
     }
+}
+
+}  // namespace
+
+bool LineMemo::event(QEvent* event) {
+    if (behind_ && actsOnTheLines(event->type()))
+        catchUp();
     return QPlainTextEdit::event(event);
 }
 
 bool LineMemo::viewportEvent(QEvent* event) {
-    if (behind_) {
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::ContextMenu:
-                catchUp();
-                break;
-            default:
-                break;
-        }
-    }
+    if (behind_ && actsOnTheLines(event->type()))
+        catchUp();
     return QPlainTextEdit::viewportEvent(event);
 }
 
