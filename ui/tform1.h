@@ -276,6 +276,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     // Label13's count and Label28's size, which change every few entries, reach the labels at
     // each handling of events during a walk rather than each time.
     void showCount(const QString& caption);
+    void walkEnded();
     void queuePresentLabels();
     void presentLabels();
     bool walking_ = false;  // between the handlings of events of a walk

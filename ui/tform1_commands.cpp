@@ -80,10 +80,11 @@ void TForm1::FileEditKeyUp(int key, Qt::KeyboardModifiers) {
 void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (!(modifiers & Qt::ControlModifier) && key != Qt::Key_Control)
         return;
-    // The walk's last lines show once it ends, however it ends: no handling of events follows.
+    // The walk's last lines and counts show once it ends, however it ends: no handling of events
+    // follows.
     struct ShowLines {
-        const TForm1* w;
-        ~ShowLines() { w->flushScanLines(); }
+        TForm1* w;
+        ~ShowLines() { w->walkEnded(); }
     } showLines{this};
     const std::string dir = paths::toRaw(DirectoryListBox1->directory());
     for (const std::string& mask : masques_de(FileEdit->text().toStdString()))
@@ -205,6 +206,7 @@ void TForm1::setLabelText(QLabel* label, const QString& text) {
 }
 
 void TForm1::showError(const QString& message) {
+    walkEnded();  // the command that failed is over, and any walk in it
     if (ending_)
         return;
     showErrorBox(this, title_, message);

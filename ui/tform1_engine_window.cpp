@@ -227,6 +227,12 @@ void TForm1::showCount(const QString& caption) {
     }
 }
 
+void TForm1::walkEnded() {
+    walking_ = false;
+    flushScanLines();
+    presentLabels();
+}
+
 void TForm1::queuePresentLabels() {
     if (presentQueued_)
         return;

@@ -47,6 +47,7 @@ class MemoTest : public QObject {
     void linesScrolledPastAreNeverLaidOut();
     void keysTypedBeforeTheViewCatchesUpGoAfterTheLines();
     void aRunsLongLinesAreWholeReachableAndEditable();
+    void theCountShowsAsSoonAsAShortcutWalkEnds();
 };
 
 void MemoTest::theViewFollowsTheEndUnlessScrolledAway() {
@@ -155,6 +156,24 @@ void MemoTest::aRunsLongLinesAreWholeReachableAndEditable() {
     // The totals label is sized to its last text.
     auto* total = control<QLabel>(*w, "Label28");
     QCOMPARE(total->size(), total->sizeHint());
+}
+
+// During a walk Label13's count waits for the next handling of events; the Ctrl shortcut's walk
+// is followed by none.
+void MemoTest::theCountShowsAsSoonAsAShortcutWalkEnds() {
+    ProgramFolder folder;
+    for (int i = 0; i < 45; ++i)
+        folder.root.file("arbre/f" + std::to_string(i) + ".txt");
+    folder.writeSettings("_rep_crt=" + folder.path("arbre") + "\n");
+    auto w = openWindow(folder.paths());
+    auto* list = control<QWidget>(*w, "DirectoryListBox1");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Control);
+    const auto examined = w->engine().state().compteur_examines;
+    QVERIFY(examined >= 45);
+    QCOMPARE(labelText(*w, "Label13"), QString::number(examined / 20 * 20));
+    auto* count = control<QLabel>(*w, "Label13");
+    QCOMPARE(count->size(), count->sizeHint());
 }
 
 QTEST_MAIN(MemoTest)
