@@ -51,13 +51,19 @@ bool passedOver(char c) {
     return c == '-' || c == '\'';
 }
 
+// By runs between the characters passed over: a scan-list line of a deep folder is kilobytes
+// long and holds few of them, and the sort makes one of these per line.
 std::string withoutPassedOver(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
-        if (!passedOver(c))
-            out.push_back(c);
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (passedOver(text[i])) {
+            out.append(text, from, i - from);
+            from = i + 1;
+        }
     }
+    out.append(text, from, text.size() - from);
     return out;
 }
 
