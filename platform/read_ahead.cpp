@@ -65,6 +65,25 @@ std::unique_lock<std::mutex> locked(std::mutex& m) {
     return lock;
 }
 
+// glibc grows a thread's own heap a page at a time, with an mprotect for each page, and keeps
+// what it once made accessible when the heap shrinks back. A reader that reads many directories
+// keeps their nodes and batches until the walk is past them, which on a deep chain is hundreds
+// of pages: once it is clear that the reader has work, its heap is grown in a few large steps
+// and given back at once. Blocks of less than the threshold of mapped allocations come from
+// the thread's heap.
+constexpr std::size_t kRoomAfter = 64;
+constexpr std::size_t kRoomBlock = 64 * 1024;
+constexpr std::size_t kRoomBlocks = 32;
+
+void makeRoom() {
+#ifdef __GLIBC__
+    std::vector<std::unique_ptr<char[]>> room;
+    room.reserve(kRoomBlocks);
+    for (std::size_t i = 0; i < kRoomBlocks; ++i)
+        room.emplace_back(new char[kRoomBlock]);
+#endif
+}
+
 struct Session {
     std::uint64_t id;
     std::shared_ptr<const ReadAheadHints> hints;
@@ -314,6 +333,7 @@ bool ReadAheadPool::Shared::startWorker() {
 void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     Shared& s = *self;
     std::vector<char> buffer;
+    std::size_t directories = 0;
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
     --s.starting;
@@ -324,8 +344,14 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
         if (s.ending || surplus())
             break;
         std::shared_ptr<Node> n = s.pop();
-        if (!n->cancelled)
+        if (!n->cancelled) {
             s.read(lock, n, buffer);
+            if (++directories == kRoomAfter) {
+                lock.unlock();
+                makeRoom();
+                lockSpinning(lock);
+            }
+        }
     }
     --s.workers;
     s.ended.notify_all();
