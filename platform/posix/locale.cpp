@@ -10,6 +10,7 @@
 #include <unicode/ustring.h>
 #include <unicode/uvernum.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -46,22 +47,22 @@ std::string collationLocaleOf(const char* lcAll, const char* lcCollate, const ch
 
 namespace {
 
-// The two characters that word sort passes over on the first comparison.
-bool passedOver(char c) {
-    return c == '-' || c == '\'';
-}
-
-// By runs between the characters passed over: a scan-list line of a deep folder is kilobytes
-// long and holds few of them, and the sort makes one of these per line.
+// Word sort passes over hyphens and apostrophes on the first comparison. The text is copied by
+// runs between them, found with memchr: a scan-list line of a deep folder is kilobytes long and
+// holds few of them, and the sort makes one of these per line.
 std::string withoutPassedOver(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (passedOver(text[i])) {
-            out.append(text, from, i - from);
-            from = i + 1;
-        }
+    std::size_t hyphen = text.find('-'), apostrophe = text.find('\'');
+    while (hyphen != apostrophe) {  // equal only when neither is left
+        const std::size_t at = std::min(hyphen, apostrophe);
+        out.append(text, from, at - from);
+        from = at + 1;
+        if (at == hyphen)
+            hyphen = text.find('-', from);
+        else
+            apostrophe = text.find('\'', from);
     }
     out.append(text, from, text.size() - from);
     return out;

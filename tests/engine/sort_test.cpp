@@ -47,20 +47,22 @@ TEST(Collator, WordSortRules) {
         // locale: the system's word sort on Windows puts the text holding it after.
         bool reversedOnWindows = false;
     } cases[] = {
-        {"abc", "ABC", 0},            // case never decides
-        {"Éte", "éte", 0},            // nor for accented letters
-        {"co-op", "coop", -1, true},  // the hyphen decides only between otherwise equal texts
-        {"coop", "co-op", 1, true},   //
-        {"co-op", "coopa", -1},       // and otherwise is passed over
-        {"l'eau", "leau", -1, true},  // the apostrophe too
-        {"l'eau", "leaux", -1},       //
-        {" a", "0", -1},              // blanks before digits
-        {"!", "0", -1},               // punctuation before digits
-        {"\t", "0", -1},              // the tab too
-        {"9", "a", -1},               // digits before letters
-        {"e", "é", -1},               // accents count after the letters
-        {"é", "f", -1},               //
-        {"_rep", "a", -1},            // symbols before letters
+        {"abc", "ABC", 0},              // case never decides
+        {"Éte", "éte", 0},              // nor for accented letters
+        {"co-op", "coop", -1, true},    // the hyphen decides only between otherwise equal texts
+        {"coop", "co-op", 1, true},     //
+        {"co-op", "coopa", -1},         // and otherwise is passed over
+        {"l'eau", "leau", -1, true},    // the apostrophe too
+        {"l'eau", "leaux", -1},         //
+        {"-'l'e-a'-u'-", "leauz", -1},  // however many, wherever they are
+        {"-'l'e-a'-uz'-", "leau", 1},   // and only they
+        {" a", "0", -1},                // blanks before digits
+        {"!", "0", -1},                 // punctuation before digits
+        {"\t", "0", -1},                // the tab too
+        {"9", "a", -1},                 // digits before letters
+        {"e", "é", -1},                 // accents count after the letters
+        {"é", "f", -1},                 //
+        {"_rep", "a", -1},              // symbols before letters
     };
     for (const auto& cs : cases) {
         int r = c.compare(cs.a, cs.b);
