@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -101,7 +103,13 @@ class DirectoryModel : public QAbstractListModel {
         endInsertRows();
     }
 
-    // The style searches the icon themes on disk at each request: asked once, kept.
+    void setIcons(QIcon open, QIcon closed) {
+        openIcon = std::move(open);
+        closedIcon = std::move(closed);
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {Qt::DecorationRole});
+    }
+
     QIcon openIcon;
     QIcon closedIcon;
 
@@ -130,10 +138,28 @@ DirectoryListBox::DirectoryListBox(QWidget* parent)
     viewport()->setMouseTracking(true);
     connect(this, &QListView::doubleClicked, this,
             [this](const QModelIndex& index) { open(entryPath(index)); });
+    // Blank pictures of the icons' size until the first paint, so that nothing moves when the
+    // style's come.
+    QPixmap blank(QSize(1, 1) * style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this));
+    blank.fill(Qt::transparent);
+    model_->setIcons(QIcon(blank), QIcon(blank));
     fill();
 }
 
 DirectoryListBox::~DirectoryListBox() = default;
+
+// The style looks for the folder icons in the icon themes on disk, some 10 ms that start-up
+// would otherwise spend before the window's first pixels: it is asked once, after them.
+void DirectoryListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (iconsAsked_)
+        return;
+    iconsAsked_ = true;
+    QTimer::singleShot(0, this, [this] {
+        model_->setIcons(style()->standardIcon(QStyle::SP_DirOpenIcon, nullptr, this),
+                         style()->standardIcon(QStyle::SP_DirClosedIcon, nullptr, this));
+    });
+}
 
 void DirectoryListBox::setReader(EntryReader reader) {
     listings_.setReader(std::move(reader));
@@ -187,10 +213,6 @@ void DirectoryListBox::fill() {
         chain.prepend(dir);
         if (QDir(dir).isRoot() || QFileInfo(dir).path() == dir)
             break;
-    }
-    if (model_->openIcon.isNull()) {
-        model_->openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-        model_->closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     }
     model_->setChain(std::move(chain));
     setCurrentIndex(currentDirectoryIndex());

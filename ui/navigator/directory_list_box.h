@@ -77,6 +77,7 @@ class DirectoryListBox : public QListView {
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     friend class FileListBox;
@@ -93,6 +94,7 @@ class DirectoryListBox : public QListView {
     QPointer<FileListBox> fileList_;
     QPointer<DriveComboBox> driveBox_;
     int itemHeight_ = 0;
+    bool iconsAsked_ = false;
     Listings listings_;  // last, so that it goes first: no listing reaches members gone
 };
 

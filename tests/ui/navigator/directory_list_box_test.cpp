@@ -98,6 +98,10 @@ class DirectoryListBoxTest : public QObject {
     void entriesIndentedByDepthAtTheirItemHeight() {
         list_->setItemHeight(16);
         list_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list_.get()));
+        // The style's folder icons come once the list has been painted.
+        list_->viewport()->repaint();
+        QCoreApplication::processEvents();
         const int chain = list_->currentIndex().row() + 1;
         const QAbstractItemModel& model = *list_->model();
         QList<int> left;
