@@ -33,7 +33,6 @@ int main(int argc, char** argv) {
     // The program takes no other arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
     vantor::ui::silenceRuntimeDirWarning();
-    const vantor::ui::FontConfigWarmUp fonts;
     QApplication app(qtArgc, argv);
     vantor::ui::installQtFrench(app);
     // The desktop's name for the window, so that its taskbar shows the menu entry's icon.

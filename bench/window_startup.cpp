@@ -17,7 +17,6 @@ int main(int argc, char** argv) {
     const bool untilListed = argc > 1 && std::strcmp(argv[1], "--listes") == 0;
     int qtArgc = argc > 0 ? 1 : 0;
     vantor::ui::silenceRuntimeDirWarning();
-    const vantor::ui::FontConfigWarmUp fonts;
     QApplication app(qtArgc, argv);
     vantor::ui::installQtFrench(app);
 

@@ -3,7 +3,7 @@
 
 # Packages needed to build Vantor and run it, Qt's French texts included.
 VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev
-    libfontconfig-dev fonts-liberation fonts-dejavu-core qt6-translations-l10n)
+    fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
 # clang with its libFuzzer runtime for the fuzz targets, clang-format for the format check, and
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack

@@ -5,10 +5,6 @@
 
 #include "settings/settings.h"
 
-#ifdef VANTOR_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 namespace vantor::ui {
 
 StartupEnvironment currentStartupEnvironment() {
@@ -25,19 +21,6 @@ StartupEnvironment currentStartupEnvironment() {
 void nameApplicationAfter(const TForm1& form) {
     QApplication::setApplicationName(form.applicationTitle());
     QApplication::setWindowIcon(form.windowIcon());
-}
-
-FontConfigWarmUp::FontConfigWarmUp() {
-#ifdef VANTOR_HAVE_FONTCONFIG
-    // The library loads its default configuration once per process, safely from any thread;
-    // Qt's own first call then finds it loaded.
-    thread_ = std::thread([] { FcInit(); });
-#endif
-}
-
-FontConfigWarmUp::~FontConfigWarmUp() {
-    if (thread_.joinable())
-        thread_.join();
 }
 
 }  // namespace vantor::ui
