@@ -21,7 +21,12 @@ inline void quitAtFirstPaint(QWidget& window) {
             if (event->type() == QEvent::Paint && !done_ && watched->isWidgetType() &&
                 static_cast<QWidget*>(watched)->window() == window_) {
                 done_ = true;
-                quitOnceInLoop();
+                // At once where the loop runs: work that the window leaves until after its
+                // first paint, on a timer, is no part of it.
+                if (QThread::currentThread()->loopLevel() > 0)
+                    QCoreApplication::exit(0);
+                else
+                    quitOnceInLoop();
             }
             return QObject::eventFilter(watched, event);
         }
