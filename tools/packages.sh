@@ -43,8 +43,11 @@ vantor_install_missing() {
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another install (a second ./test, the desktop's updater) may hold dpkg's lock: wait for it
+    # rather than fail.
+    local lock=(-o DPkg::Lock::Timeout=900)
+    "${sudo[@]}" apt-get "${lock[@]}" update -q
+    "${sudo[@]}" apt-get "${lock[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # Generates a locale such as fr_FR.UTF-8 (the paste check's French interface) when the system
