@@ -312,15 +312,13 @@ void TForm1::guarded(Command&& command) {
 
 template <typename Sender, typename Signal, typename Handler>
 void TForm1::on(Sender* sender, Signal signal, Handler handler) {
-    connect(sender, signal, this, [this, handler](auto... args) {
-        guarded([&] {
-            if constexpr (std::is_invocable_v<Handler, decltype(args)...>) {
-                handler(args...);
-            } else {
-                handler();  // a handler that takes none of the signal's arguments
-            }
-        });
-    });
+    // Constrained so that Qt, which tries the signal's arguments from all to none, binds the
+    // handler to as many of them as it takes; an unconstrained lambda would take them all.
+    auto slot = [ this, handler ]<typename... Args>(
+        Args... args) requires std::is_invocable_v<const Handler&, Args...> {
+        this->guarded([&] { handler(args...); });
+    };
+    connect(sender, signal, this, std::move(slot));
 }
 
 }  // namespace vantor::ui
