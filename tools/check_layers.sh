@@ -2,6 +2,8 @@
 # Fails when a product file includes a header of a layer above its own, or of tests/ or bench/.
 # The layers, from the bottom: platform, engine, settings, then ui and cli side by side, then app.
 # Qt is for ui/ and app/ only. tests/, tests/fuzz/ and bench/ may include any layer.
+# platform/'s system halves (posix/, windows/) and its raw directory stream are its own: every
+# other layer goes through the service headers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +18,7 @@ declare -A allowed=(
 qt_layers=" ui app "
 # The tree's own folders, which an include in angle brackets may name too.
 project_folders="platform|engine|settings|ui|cli|app|tests|bench"
+platform_private='platform/(posix|windows)/|platform/directory_stream\.h'
 
 status=0
 for layer in platform engine settings ui cli app; do
@@ -24,6 +27,12 @@ for layer in platform engine settings ui cli app; do
         rest=${hit#*:}
         line=${rest%%:*}
         text=${rest#*:}
+        if [[ $layer != platform ]] &&
+            [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"\<]($platform_private) ]]; then
+            echo "$file:$line: $layer/ includes a part of platform/ that is its own: $text" >&2
+            status=1
+            continue
+        fi
         if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^/\"]+)/ ]] ||
             [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<($project_folders)/ ]]; then
             target=${BASH_REMATCH[1]}
