@@ -78,9 +78,10 @@ Outcome launch(const TempDir& scratch, const std::vector<std::string>& args,
     return o;
 }
 
-// The name and extension cells of an entry's line, each a constant text formula.
+// The name and extension cells of an entry's line, each a constant text formula, the empty
+// text included.
 std::string cells(const std::string& name, const std::string& ext) {
-    return "\t=\"" + name + "\"\t" + (ext.empty() ? "" : "=\"" + ext + "\"") + "\t";
+    return "\t=\"" + name + "\"\t=\"" + ext + "\"\t";
 }
 
 std::string reason(int error) {
