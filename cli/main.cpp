@@ -142,6 +142,8 @@ int run(int argc, char** argv) {
     }
     window.clearProgressLine();
     const bool written = out.flush();
+    if (const std::string fallback = vantor::platform::collationFallback(); !fallback.empty())
+        vantor::platform::writeErr("vantor-liste : " + fallback + ".\n");
 
     if (vantor::cli::ConsoleWindow::interrupted) {
         if (!written && out.status() != vantor::platform::WriteStatus::BrokenPipe)
