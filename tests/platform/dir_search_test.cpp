@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "platform/directory_stream.h"
+#include "platform/error_text.h"
+#include "platform/read_ahead.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/dir_entries.h"
 #include "tests/support/temp_dir.h"
@@ -129,6 +132,31 @@ TEST(DirectoryStream, RemovedBetweenItsOpeningAndItsFirstReadIsGoneInSilence) {
     fs::remove(tmp.path() / "parent" / "child");
     EXPECT_FALSE(child.read(batch, {}));
     EXPECT_EQ(child.failure(), 0);
+}
+
+// A subdirectory gone since its parent was read is no failure; the walk's root was asked for
+// by name, and one that cannot be opened is told with the system's reason, by either reader.
+TEST(DirSearch, ARootThatCannotBeOpenedIsToldWithItsReason) {
+    test::TempDir tmp;
+    const std::string none = tmp.str() + "/none";
+    const std::string enoent = systemErrorText(ENOENT);
+    DirSearch s(budget);
+    EXPECT_FALSE(s.open(none));
+    EXPECT_EQ(s.openFailure(), enoent);
+
+    ReadAheadPool pool(ReadAheadOptions{});
+    ReadAheadSearch ahead(pool, ReadAheadHints{});
+    EXPECT_FALSE(ahead.open(none));
+    EXPECT_EQ(ahead.openFailure(), enoent);
+
+    std::atomic<std::size_t> handles{0};
+    DirectoryStream root;
+    EXPECT_FALSE(root.open(none, nullptr, {}, handles));
+    EXPECT_EQ(root.openError(), ENOENT);
+    DirectoryStream parent, child;
+    ASSERT_TRUE(parent.open(tmp.str(), nullptr, {}, handles));
+    EXPECT_FALSE(child.open({}, parent.handle(), "none", handles));
+    EXPECT_EQ(child.openError(), 0);
 }
 
 #endif
