@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -77,15 +78,20 @@ std::string withoutPassedOver(std::string_view text) {
 // The name ICU's headers give a function: versioned, as "ucol_open_72", unless renaming is off.
 #define VANTOR_ICU(f) f = reinterpret_cast<decltype(&::f)>(find(VANTOR_NAME(f)))
 
-// Whether the process could open a descriptor now. A failed dlopen tells why only in its
-// message: errno after it is whatever its last call left.
-bool descriptorToSpare() {
+// Whether a failed dlopen was for want of a descriptor. It tells why only in its message, with
+// the system's words for the error (errno after it is whatever its last call left); the
+// process may also be out of descriptors again by the time the message is read.
+bool outOfDescriptors(const std::string& why) {
+    for (const int error : {EMFILE, ENFILE}) {
+        if (why.find(std::strerror(error)) != std::string::npos)
+            return true;
+    }
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
-        return true;
+        return false;
     }
-    return errno != EMFILE && errno != ENFILE;
+    return errno == EMFILE || errno == ENFILE;
 }
 
 // How long a load waits for a descriptor: the readers of a walk just over close theirs as they
@@ -103,9 +109,9 @@ class IcuLibrary {
                 break;
             const char* why = dlerror();
             missing_ = why != nullptr ? why : name;
-            // With a descriptor to spare the library itself is missing or damaged; tried again
-            // in case a reader had taken the spare one for a moment.
-            if (descriptorToSpare()) {
+            // Otherwise the library itself is missing or damaged; tried again in case a reader
+            // had taken the spare descriptor for a moment.
+            if (!outOfDescriptors(missing_)) {
                 if (++failedWithRoom == 3) {
                     absent_ = true;
                     break;
