@@ -12,7 +12,7 @@ std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadshee
     return formule_lien(n, style, spreadsheet, false);
 }
 
-bool lien_a_echapper(std::string_view path, Spreadsheet spreadsheet) {
+bool linkNeedsEscape(std::string_view path, Spreadsheet spreadsheet) {
     return spreadsheet != Spreadsheet::FrenchExcel && path.find_first_of("%#") != path.npos;
 }
 
@@ -104,7 +104,7 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
             line += cellOf(cell);
         // Drive, path, last directory, name and extension make the link's path; the size not.
         if (column++ < 5)
-            escaped = escaped || lien_a_echapper(cell, spreadsheet);
+            escaped = escaped || linkNeedsEscape(cell, spreadsheet);
         if (tab == std::string_view::npos)
             break;
         line += '\t';

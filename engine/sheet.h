@@ -36,7 +36,7 @@ std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadshee
 
 // Whether a row whose path holds `path` needs the escaped link in `spreadsheet`: LibreOffice
 // reads "%41" in a link target as an escape and "#" as the start of a fragment.
-bool lien_a_echapper(std::string_view path, Spreadsheet spreadsheet);
+bool linkNeedsEscape(std::string_view path, Spreadsheet spreadsheet);
 
 // A non-empty cell text as the constant formula ="..." of that text, inner double quotes
 // doubled; the empty text unchanged.
