@@ -26,9 +26,16 @@ extern "C" void onInterrupt(int) {
 }
 
 // The directory as the window's label would show it: absolute, without a trailing separator
-// except for a root.
+// except for a root. It is the folder the system finds, resolved once: "link/.." is the parent
+// of the link's target, as for ls and find, not the folder that holds the link.
 std::string displayPath(const std::filesystem::path& p) {
-    const std::u8string abs = std::filesystem::absolute(p).lexically_normal().u8string();
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::canonical(p, ec);
+    // Not resolved (a folder on the way that cannot be searched): the walk opens it as given,
+    // so that the system resolves it, and names the reason if it cannot.
+    if (ec)
+        resolved = std::filesystem::absolute(p);
+    const std::u8string abs = resolved.u8string();
     std::string s(abs.begin(), abs.end());
     while (s.size() > 1 && (s.back() == '/' || s.back() == '\\') &&
            !(s.size() == 3 && s[1] == ':')) {
@@ -142,6 +149,8 @@ int run(int argc, char** argv) {
     }
     window.clearProgressLine();
     const bool written = out.flush();
+    if (const std::string fallback = vantor::platform::collationFallback(); !fallback.empty())
+        vantor::platform::writeErr("vantor-liste : " + fallback + ".\n");
 
     if (vantor::cli::ConsoleWindow::interrupted) {
         if (!written && out.status() != vantor::platform::WriteStatus::BrokenPipe)

@@ -119,8 +119,11 @@ std::vector<Option> makeTable() {
                  return true;
              }},
         {.name = "--cellules-simples",
-         .help = "cellules en texte simple, sans formule =\"...\",\n"
-                 "pour les scripts ; la colonne du lien ne change pas",
+         .help = "cellules en texte simple, sans formule =\"...\", pour\n"
+                 "les scripts qui lisent la liste eux-mêmes ; collées dans\n"
+                 "un tableur, ces cellules sont converties (nombres, dates)\n"
+                 "et peuvent exécuter des formules ; la colonne du lien\n"
+                 "ne change pas",
          .set = [](Request& r, const std::string&) { return r.config.plainCells = true, true; }},
         {.name = "--tableur",
          .value = "excel|libreoffice|anglais",
@@ -202,6 +205,10 @@ std::string usage() {
         "\n"
         "Chaque dossier qui ne peut pas être lu est nommé sur la sortie d'erreur, avec la\n"
         "raison donnée par le système, et le parcours continue.\n"
+        "\n"
+        "Sans la bibliothèque ICU, la liste est triée dans l'ordre ASCII (blancs et\n"
+        "ponctuation, puis chiffres, puis lettres sans égard à la casse, les autres\n"
+        "caractères après) et la sortie d'erreur le dit, avec le paquet à installer.\n"
         "\n"
         "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être lu\n"
         "ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2 pour une\n"

@@ -9,20 +9,38 @@ std::string formule_lien(std::int64_t n, PathStyle style) {
 }
 
 std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet) {
+    return formule_lien(n, style, spreadsheet, false);
+}
+
+bool linkNeedsEscape(std::string_view path, Spreadsheet spreadsheet) {
+    return spreadsheet != Spreadsheet::FrenchExcel && path.find_first_of("%#") != path.npos;
+}
+
+std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet, bool escaped) {
     const std::string row = std::to_string(n);
     const bool windows = style == PathStyle::Windows;
-    std::string f = spreadsheet == Spreadsheet::FrenchExcel         ? "=LIEN_HYPERTEXTE(B"
-                    : spreadsheet == Spreadsheet::FrenchLibreOffice ? "=LIEN.HYPERTEXTE(B"
-                                                                    : "=HYPERLINK(B";
-    f += row;
-    f += "&C";
-    f += row;
-    f += "&D";
-    f += row;
-    f += windows ? "&\"\\\"&E" : "&\"/\"&E";
-    f += row;
-    f += "&F";
-    f += row;
+    std::string path = "B";
+    path += row;
+    path += "&C";
+    path += row;
+    path += "&D";
+    path += row;
+    path += windows ? "&\"\\\"&E" : "&\"/\"&E";
+    path += row;
+    path += "&F";
+    path += row;
+    std::string f = spreadsheet == Spreadsheet::FrenchExcel         ? "=LIEN_HYPERTEXTE("
+                    : spreadsheet == Spreadsheet::FrenchLibreOffice ? "=LIEN.HYPERTEXTE("
+                                                                    : "=HYPERLINK(";
+    if (!escaped || spreadsheet == Spreadsheet::FrenchExcel) {
+        f += path;
+    } else {
+        // Calc takes the target for a URI reference: "%41" would be an escape and "#" would
+        // start a fragment. The cell still shows the plain path, its second argument.
+        const std::string substitute =
+            spreadsheet == Spreadsheet::FrenchLibreOffice ? "SUBSTITUE(" : "SUBSTITUTE(";
+        f += substitute + substitute + path + ";\"%\";\"%25\");\"#\";\"%23\");" + path;
+    }
     f += ")";
     return f;
 }
@@ -67,15 +85,26 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
     const std::string_view whole =
         bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
     const std::string_view columns = utf8Prefix(whole, 255);
+    const Spreadsheet spreadsheet = format.spreadsheet.value_or(systemSpreadsheet(format.style));
+    // An empty cell too is a constant formula: a paste that skips empty cells, as Calc's does
+    // by default, would leave an earlier list's cell there, and the row's link would name it.
+    const auto cellOf = [](std::string_view text) {
+        return text.empty() ? std::string("=\"\"") : cellule_texte(text);
+    };
     std::string line = std::to_string(n);
     line += '\t';
+    bool escaped = false;
+    int column = 0;
     for (std::size_t start = 0;;) {
         const std::size_t tab = columns.find('\t', start);
         const std::string_view cell = columns.substr(start, tab - start);
         if (format.plainCells)
             line += cell;
         else
-            line += cellule_texte(cell);
+            line += cellOf(cell);
+        // Drive, path, last directory, name and extension make the link's path; the size not.
+        if (column++ < 5)
+            escaped = escaped || linkNeedsEscape(cell, spreadsheet);
         if (tab == std::string_view::npos)
             break;
         line += '\t';
@@ -83,10 +112,13 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
     }
     // Columns lost to the cut stay as empty cells, so that the formula keeps its column.
     const auto tabs = [](std::string_view t) { return std::count(t.begin(), t.end(), '\t'); };
-    line.append(static_cast<std::size_t>(tabs(whole) - tabs(columns)), '\t');
+    for (auto lost = tabs(whole) - tabs(columns); lost > 0; --lost) {
+        line += '\t';
+        if (!format.plainCells)
+            line += cellOf({});
+    }
     line += '\t';
-    line +=
-        formule_lien(n, format.style, format.spreadsheet.value_or(systemSpreadsheet(format.style)));
+    line += formule_lien(n, format.style, spreadsheet, escaped);
     return line;
 }
 

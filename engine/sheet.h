@@ -29,6 +29,14 @@ struct SheetFormat {
 // The hyperlink formula of spreadsheet row n, rebuilding the entry's path from cells B to F.
 std::string formule_lien(std::int64_t n, PathStyle style);
 std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet);
+// The same with, when `escaped`, a link target in which "%" becomes "%25" and "#" "%23", built
+// by the spreadsheet's own SUBSTITUE/SUBSTITUTE; the cell still shows the plain path. French
+// Excel keeps the plain formula: see docs/robustness.md.
+std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet, bool escaped);
+
+// Whether a row whose path holds `path` needs the escaped link in `spreadsheet`: LibreOffice
+// reads "%41" in a link target as an escape and "#" as the start of a fragment.
+bool linkNeedsEscape(std::string_view path, Spreadsheet spreadsheet);
 
 // A non-empty cell text as the constant formula ="..." of that text, inner double quotes
 // doubled; the empty text unchanged.
@@ -36,8 +44,8 @@ std::string cellule_texte(std::string_view text);
 
 // Spreadsheet-list line n from a scan-list line: the number, the entry's columns (the text after
 // the line's first "|", at most 255 characters, each column through cellule_texte unless plain
-// cells are asked for; a column that the cut drops stays as an empty cell) and the formula,
-// tab-separated.
+// cells are asked for, an empty one as ="" then; a column that the cut drops stays as an empty
+// cell) and the formula, escaped where the columns B to F hold "%" or "#", tab-separated.
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const SheetFormat& format);
 std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle style);
 

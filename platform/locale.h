@@ -47,4 +47,17 @@ class Collator {
 // Whole texts equal without regard to letter case, accented letters included.
 bool equalIgnoringCase(std::string_view a, std::string_view b);
 
+#ifndef _WIN32
+// The word sort of the ASCII rules, as Collator::compare, where the collation library is
+// missing: blanks, punctuation and symbols before digits, digits before letters, the case of A
+// to Z ignored, hyphens and apostrophes passed over; every byte beyond ASCII after the letters.
+int compareAsciiWordSort(std::string_view a, std::string_view b);
+#endif
+
+// Where the system's collation library is not installed, the sort and the comparison above fall
+// back on the ASCII rules: blanks, punctuation and symbols before digits, digits before letters,
+// letter case ignored for A to Z only, other characters after the letters. Once that happened,
+// the message that says so, in French; empty otherwise (and always on Windows).
+std::string collationFallback();
+
 }  // namespace vantor::platform

@@ -31,11 +31,15 @@ inline constexpr std::size_t kNameAt = offsetof(RecordHead, type) + 1;
 inline constexpr std::size_t kReadBuffer = 32 * 1024;
 
 // Fills `buf` with records of the directory open in `h` (its `fd`, and its `dir` where there is
-// no getdents64); the bytes written, 0 at the end, negative on an error.
+// no getdents64); the bytes written, 0 at the end, negative on an error. A directory removed
+// since it was opened is at its end: Linux answers ENOENT for it, which is no failure.
 template <class Handle>
 long readRecords(Handle& h, char* buf, std::size_t size) {
 #ifdef __linux__
-    return syscall(SYS_getdents64, h.fd, buf, size);
+    const long n = syscall(SYS_getdents64, h.fd, buf, size);
+    if (n < 0 && (errno == ENOENT || errno == ENOTDIR))
+        return 0;
+    return n;
 #else
     std::size_t used = 0;
     for (;;) {

@@ -120,7 +120,9 @@ bool DirectoryStream::open(const std::string& path, const std::shared_ptr<Direct
     if (fd < 0) {
         const int error = errno;
         outOfHandles_ = error == EMFILE || error == ENFILE;
-        openError_ = gone(error) ? 0 : error;
+        // A subdirectory gone since its parent was read is no failure; the root was asked for,
+        // and is named with the system's reason.
+        openError_ = gone(error) && !name.empty() ? 0 : error;
         if (error == EACCES && !name.empty()) {
             // A parent that can be listed but not searched refuses every entry: it is the parent
             // that is not read, once, and not each of its subdirectories.

@@ -3,17 +3,20 @@
 #include "platform/sort_by_index.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 #include <unicode/uvernum.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
@@ -75,22 +78,50 @@ std::string withoutPassedOver(std::string_view text) {
 // The name ICU's headers give a function: versioned, as "ucol_open_72", unless renaming is off.
 #define VANTOR_ICU(f) f = reinterpret_cast<decltype(&::f)>(find(VANTOR_NAME(f)))
 
-constexpr int kOpenTries = 200;
+// Whether a failed dlopen was for want of a descriptor. It tells why only in its message, with
+// the system's words for the error (errno after it is whatever its last call left); the
+// process may also be out of descriptors again by the time the message is read.
+bool outOfDescriptors(const std::string& why) {
+    for (const int error : {EMFILE, ENFILE}) {
+        if (why.find(std::strerror(error)) != std::string::npos)
+            return true;
+    }
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EMFILE || errno == ENFILE;
+}
+
+// How long a load waits for a descriptor: the readers of a walk just over close theirs as they
+// notice its end, which takes milliseconds, but a reader stuck on a share may take longer.
+constexpr auto kDescriptorWait = std::chrono::seconds(60);
 
 class IcuLibrary {
   public:
     explicit IcuLibrary(const char* name) : name_(name) {
-        // The process may be out of descriptors for a moment: the readers of a walk just over
-        // close theirs as they notice its end.
-        for (int tries = 0; handle_ == nullptr; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + kDescriptorWait;
+        auto pause = std::chrono::milliseconds(1);
+        for (int failedWithRoom = 0;;) {
             handle_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-            const int error = errno;
             if (handle_ != nullptr)
                 break;
-            missing_ = dlerror();
-            if ((error != EMFILE && error != ENFILE) || tries == kOpenTries)
+            const char* why = dlerror();
+            missing_ = why != nullptr ? why : name;
+            // Otherwise the library itself is missing or damaged; tried again in case a reader
+            // had taken the spare descriptor for a moment.
+            if (!outOfDescriptors(missing_)) {
+                if (++failedWithRoom == 3) {
+                    absent_ = true;
+                    break;
+                }
+                continue;
+            }
+            if (std::chrono::steady_clock::now() > deadline)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(10));
         }
         if (handle_ != nullptr)
             missing_.clear();
@@ -99,17 +130,22 @@ class IcuLibrary {
         if (handle_ == nullptr)
             return nullptr;
         void* f = dlsym(handle_, symbol);
-        if (f == nullptr && missing_.empty())
+        if (f == nullptr && missing_.empty()) {
             missing_ = std::string(symbol) + " manque dans " + name_;
+            absent_ = true;
+        }
         return f;
     }
     // Why the library or one of its functions cannot be used; empty when all is well.
     const std::string& missing() const { return missing_; }
+    // Not for want of a descriptor: it will not load however long one waits.
+    bool absent() const { return absent_; }
 
   private:
     const char* name_;
     void* handle_ = nullptr;
     std::string missing_;
+    bool absent_ = false;
 };
 
 #define VANTOR_SONAME(lib) "lib" lib ".so." VANTOR_NAME(U_ICU_VERSION_MAJOR_NUM)
@@ -119,6 +155,7 @@ struct IcuCommon {
     decltype(&::u_strFromUTF8WithSub) u_strFromUTF8WithSub;
     decltype(&::u_strCaseCompare) u_strCaseCompare;
     std::string missing;
+    bool absent = false;
     IcuCommon() {
         IcuLibrary lib(VANTOR_SONAME("icuuc"));
         const auto find = [&](const char* s) { return lib.find(s); };
@@ -126,6 +163,7 @@ struct IcuCommon {
         VANTOR_ICU(u_strFromUTF8WithSub);
         VANTOR_ICU(u_strCaseCompare);
         missing = lib.missing();
+        absent = lib.absent();
     }
 };
 
@@ -136,6 +174,7 @@ struct IcuCollation {
     decltype(&::ucol_setAttribute) ucol_setAttribute;
     decltype(&::ucol_strcollUTF8) ucol_strcollUTF8;
     std::string missing;
+    bool absent = false;
     IcuCollation() {
         IcuLibrary lib(VANTOR_SONAME("icui18n"));
         const auto find = [&](const char* s) { return lib.find(s); };
@@ -145,24 +184,58 @@ struct IcuCollation {
         VANTOR_ICU(ucol_setAttribute);
         VANTOR_ICU(ucol_strcollUTF8);
         missing = lib.missing();
+        absent = lib.absent();
     }
 };
 
+std::mutex gFallbackMutex;
+std::string gFallbackReason;  // why the ASCII order stood in for ICU's, once it did
+
 // Loaded once it works: a failure, such as no descriptor to spare for opening the library
-// while a walk holds them, is tried again at the next use.
+// while a walk holds them, is tried again at the next use. Null when ICU is not installed: the
+// caller then takes the ASCII order.
 template <typename Library>
-const Library& loaded() {
+const Library* loaded() {
     static std::mutex mutex;
     static std::unique_ptr<const Library> library;
     std::lock_guard<std::mutex> lock(mutex);
     if (library == nullptr) {
         auto attempt = std::make_unique<const Library>();
+        if (attempt->absent) {
+            std::lock_guard<std::mutex> fallback(gFallbackMutex);
+            if (gFallbackReason.empty())
+                gFallbackReason = attempt->missing;
+            return nullptr;
+        }
         if (!attempt->missing.empty())
             throw std::runtime_error("la bibliothèque ICU n'a pas pu être chargée : " +
                                      attempt->missing);
         library = std::move(attempt);
     }
-    return *library;
+    return library.get();
+}
+
+// The order without ICU, byte by byte: blanks, punctuation and symbols, then digits, then
+// letters with their case ignored, then every byte of a character beyond ASCII.
+int asciiWeight(unsigned char c) {
+    if (c >= '0' && c <= '9')
+        return 0x100 + c;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+        return 0x200 + static_cast<unsigned char>(posix::asciiLower(static_cast<char>(c)));
+    if (c >= 0x80)
+        return 0x300 + c;
+    return c;
+}
+
+int asciiCompare(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int d = asciiWeight(static_cast<unsigned char>(a[i])) -
+                      asciiWeight(static_cast<unsigned char>(b[i]));
+        if (d != 0)
+            return d < 0 ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 std::string userLocale(const std::string& name) {
@@ -170,10 +243,12 @@ std::string userLocale(const std::string& name) {
         name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
                                          std::getenv("LANG"))
                      : name;
+    const IcuCommon* icu = loaded<IcuCommon>();
+    if (icu == nullptr)
+        return chosen;
     char canonical[ULOC_FULLNAME_CAPACITY];
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t n =
-        loaded<IcuCommon>().uloc_canonicalize(chosen.c_str(), canonical, sizeof canonical, &status);
+    const int32_t n = icu->uloc_canonicalize(chosen.c_str(), canonical, sizeof canonical, &status);
     if (U_FAILURE(status) || status == U_STRING_NOT_TERMINATED_WARNING ||
         n >= static_cast<int32_t>(sizeof canonical))
         return chosen;
@@ -183,23 +258,29 @@ std::string userLocale(const std::string& name) {
 }  // namespace
 
 struct Collator::Impl {
-    const IcuCollation& icu = loaded<IcuCollation>();
+    const IcuCollation* icu = loaded<IcuCollation>();  // null: the ASCII order
     UCollator* collator = nullptr;
 
     ~Impl() {
         if (collator != nullptr)
-            icu.ucol_close(collator);
+            icu->ucol_close(collator);
     }
 
-    UCollationResult compare(std::string_view a, std::string_view b) const {
+    int compare(std::string_view a, std::string_view b) const {
+        if (icu == nullptr)
+            return asciiCompare(a, b);
         UErrorCode status = U_ZERO_ERROR;
-        return icu.ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
-                                    static_cast<int32_t>(b.size()), &status);
+        const UCollationResult r =
+            icu->ucol_strcollUTF8(collator, a.data(), static_cast<int32_t>(a.size()), b.data(),
+                                  static_cast<int32_t>(b.size()), &status);
+        return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
     }
 };
 
 Collator::Collator(const std::string& localeName) : impl_(std::make_unique<Impl>()) {
-    const IcuCollation& icu = impl_->icu;
+    if (impl_->icu == nullptr)
+        return;
+    const IcuCollation& icu = *impl_->icu;
     UErrorCode status = U_ZERO_ERROR;
     impl_->collator = icu.ucol_open(userLocale(localeName).c_str(), &status);
     if (U_FAILURE(status) || impl_->collator == nullptr) {
@@ -232,10 +313,8 @@ std::future<void> Collator::loadAhead(const std::string& localeName) {
 int Collator::compare(std::string_view a, std::string_view b) const {
     // A comparison stops at the first difference, which for scan-list lines is in their prefix:
     // far cheaper than keys of whole lines.
-    UCollationResult r = impl_->compare(withoutPassedOver(a), withoutPassedOver(b));
-    if (r == UCOL_EQUAL)
-        r = impl_->compare(a, b);
-    return r;
+    const int r = impl_->compare(withoutPassedOver(a), withoutPassedOver(b));
+    return r != 0 ? r : impl_->compare(a, b);
 }
 
 void Collator::sort(std::vector<std::string>& texts) const {
@@ -245,10 +324,8 @@ void Collator::sort(std::vector<std::string>& texts) const {
     for (const auto& t : texts)
         bare.push_back(withoutPassedOver(t));
     sortByIndex(texts, [&](std::size_t i, std::size_t j) {
-        UCollationResult r = impl_->compare(bare[i], bare[j]);
-        if (r == UCOL_EQUAL)
-            r = impl_->compare(texts[i], texts[j]);
-        return r == UCOL_LESS;
+        const int r = impl_->compare(bare[i], bare[j]);
+        return (r != 0 ? r : impl_->compare(texts[i], texts[j])) < 0;
     });
 }
 
@@ -280,13 +357,31 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
     // non-ASCII letter may fold to an ASCII one (the Kelvin sign to k), so any other goes to ICU.
     if (isAscii(a) && isAscii(b))
         return posix::equalAsciiNoCase(a, b);
-    const IcuCommon& icu = loaded<IcuCommon>();
+    const IcuCommon* common = loaded<IcuCommon>();
+    if (common == nullptr)
+        return posix::equalAsciiNoCase(a, b);
+    const IcuCommon& icu = *common;
     const std::u16string ua = utf16Of(icu, a), ub = utf16Of(icu, b);
     UErrorCode status = U_ZERO_ERROR;
     return icu.u_strCaseCompare(reinterpret_cast<const UChar*>(ua.data()),
                                 static_cast<int32_t>(ua.size()),
                                 reinterpret_cast<const UChar*>(ub.data()),
                                 static_cast<int32_t>(ub.size()), U_FOLD_CASE_DEFAULT, &status) == 0;
+}
+
+int compareAsciiWordSort(std::string_view a, std::string_view b) {
+    const int r = asciiCompare(withoutPassedOver(a), withoutPassedOver(b));
+    return r != 0 ? r : asciiCompare(a, b);
+}
+
+std::string collationFallback() {
+    std::lock_guard<std::mutex> lock(gFallbackMutex);
+    if (gFallbackReason.empty())
+        return {};
+    return "ICU est introuvable (" + gFallbackReason +
+           ") : la liste est triée dans l'ordre ASCII, "
+           "casse ignorée, les caractères accentués après les lettres ; installez le paquet "
+           "libicu" VANTOR_NAME(U_ICU_VERSION_MAJOR_NUM) " pour l'ordre de la langue";
 }
 
 }  // namespace vantor::platform

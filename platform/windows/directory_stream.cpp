@@ -29,7 +29,7 @@ constexpr std::size_t kBatch = 512;
 
 // Subdirectories are opened by their full path: a handle gives no relative opening here.
 bool DirectoryStream::open(const std::string& path, const std::shared_ptr<DirectoryHandle>&,
-                           std::string_view, std::atomic<std::size_t>& openHandles) {
+                           std::string_view name, std::atomic<std::size_t>& openHandles) {
     auto h = std::make_shared<DirectoryHandle>();
     h->path = win::widen(path);
     if (!h->path.empty() && h->path.back() == L'\\')
@@ -37,7 +37,8 @@ bool DirectoryStream::open(const std::string& path, const std::shared_ptr<Direct
     h->find = FindFirstFileW(win::extended(h->path + L"\\*.*").c_str(), &h->data);
     if (h->find == INVALID_HANDLE_VALUE) {
         const DWORD e = GetLastError();
-        openError_ = win::gone(e) ? 0 : int(e);
+        // A subdirectory gone since its parent was read is no failure; the root was asked for.
+        openError_ = win::gone(e) && !name.empty() ? 0 : int(e);
         return false;
     }
     h->count = &openHandles;

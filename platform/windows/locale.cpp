@@ -68,4 +68,8 @@ bool equalIgnoringCase(std::string_view a, std::string_view b) {
                                 static_cast<int>(wb.size()), TRUE) == CSTR_EQUAL;
 }
 
+std::string collationFallback() {
+    return {};  // the system's own collation is always there
+}
+
 }  // namespace vantor::platform

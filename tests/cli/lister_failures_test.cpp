@@ -6,15 +6,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sched.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -78,9 +82,10 @@ Outcome launch(const TempDir& scratch, const std::vector<std::string>& args,
     return o;
 }
 
-// The name and extension cells of an entry's line, each a constant text formula.
+// The name and extension cells of an entry's line, each a constant text formula, the empty
+// text included.
 std::string cells(const std::string& name, const std::string& ext) {
-    return "\t=\"" + name + "\"\t" + (ext.empty() ? "" : "=\"" + ext + "\"") + "\t";
+    return "\t=\"" + name + "\"\t=\"" + ext + "\"\t";
 }
 
 std::string reason(int error) {
@@ -416,7 +421,100 @@ TEST(ListerLimits, OneFreeDescriptorGivesTheWholeList) {
     EXPECT_EQ(limited.err, whole.err);
 }
 
+// A walk that stops at the cap while its readers still hold descriptors, then the sort, which
+// loads ICU and needs one: the load waits for the readers to give theirs back. Ten runs at each
+// limit, since how many the readers hold when the sort starts is a matter of timing.
+TEST(ListerLimits, ALowDescriptorLimitStillSortsAWalkStoppedAtTheCap) {
+    vantor::test::ScratchDir tree;
+    for (int i = 0; i < 3000; ++i) {
+        const fs::path dir = tree.path() / ("d" + std::to_string(i));
+        fs::create_directory(dir);
+        std::ofstream(dir / "f.mkv").flush();
+    }
+    TempDir scratch;
+    const std::vector<std::string> args{"--sans-taille-min", tree.str()};
+    const Outcome whole = launch(scratch, args, {}, kPlain);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(lineCount(whole.out), 1050);
+    for (const rlim_t limit : {4, 8, 16}) {
+        for (int run = 0; run < 10; ++run) {
+            SCOPED_TRACE("limit " + std::to_string(limit) + ", run " + std::to_string(run));
+            const Outcome o = launch(
+                scratch, args,
+                [limit] {
+                    for (int fd = 3; fd < 1024; ++fd)
+                        ::close(fd);
+                    const rlimit rl{limit, limit};
+                    setrlimit(RLIMIT_NOFILE, &rl);
+                },
+                kPlain);
+            ASSERT_EQ(o.status, 0) << o.err;
+            ASSERT_EQ(o.out, whole.out);
+            ASSERT_EQ(o.err, whole.err);
+        }
+    }
+}
+
 #endif
+
+// The ICU libraries' files, each once, wherever the system keeps them.
+std::vector<std::string> icuLibraries() {
+    std::vector<std::string> found;
+    for (const char* dir : {"/lib", "/usr/lib", "/lib64", "/usr/lib64", "/usr/local/lib"}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it.depth() > 1) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            const std::string name = it->path().filename().string();
+            if (name.rfind("libicuuc.so.", 0) != 0 && name.rfind("libicui18n.so.", 0) != 0)
+                continue;
+            std::error_code ignored;
+            const std::string real = fs::canonical(it->path(), ignored).string();
+            if (!ignored && std::find(found.begin(), found.end(), real) == found.end())
+                found.push_back(real);
+        }
+    }
+    return found;
+}
+
+// Without ICU the list is sorted by the ASCII rules, told on standard error with the package to
+// install; a folder whose name is not ASCII among several arguments is no obstacle. ICU is hidden
+// by mounting an empty file over it, in a mount namespace of the program's own.
+TEST(ListerWithoutIcu, SortsByTheAsciiRulesAndSaysSo) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hiding ICU needs a mount namespace, which needs root";
+    const std::vector<std::string> icu = icuLibraries();
+    if (icu.empty())
+        GTEST_SKIP() << "no ICU library found to hide";
+    TempDir tree, scratch;
+    for (const char* f : {"côté/b.mkv", "côté/A.mkv", "côté/_x.mkv", "autre/1.mkv", "autre/z.mkv"})
+        tree.file(f);
+    const std::vector<std::string> args{"--sans-taille-min", tree.str() + "/côté",
+                                        tree.str() + "/autre", tree.str() + "/CÔTÉ"};
+    fs::create_directory_symlink("côté", tree.path() / "CÔTÉ");
+    const Outcome with = launch(scratch, args);
+    ASSERT_EQ(with.status, 0) << with.err;
+    const Outcome without = launch(scratch, args, [&icu] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        for (const auto& lib : icu)
+            if (mount("/dev/null", lib.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                _exit(77);
+    });
+    if (without.status == 77)
+        GTEST_SKIP() << "no mount namespace to be had here";
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.out, with.out);
+    ASSERT_EQ(without.err.compare(0, with.err.size(), with.err), 0) << without.err;
+    const std::string told = without.err.substr(with.err.size());
+    EXPECT_EQ(told.rfind("vantor-liste : ICU est introuvable (", 0), 0u) << told;
+    EXPECT_NE(told.find("la liste est triée dans l'ordre ASCII"), std::string::npos) << told;
+    EXPECT_NE(told.find("installez le paquet libicu"), std::string::npos) << told;
+}
 
 }  // namespace
 

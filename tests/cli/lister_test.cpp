@@ -1,6 +1,7 @@
 // Runs the real vantor-liste on temporary trees, its standard output and error caught in files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,40 @@ TEST(Lister, PlainCellsAndTheSpreadsheetOfTheFormula) {
     EXPECT_EQ(r.out, "1\t=\"/\"\t=\"" + parent +
                          "\"\t=\"films\"\t=\"007\"\t=\".mkv\"\t=\"12 Mo\"\t" +
                          "=LIEN_HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n");
+}
+
+// A directory argument is the folder the system finds: ".." after a symbolic link is the parent
+// of its target, as for ls and find, and that folder is walked and shown.
+TEST(Lister, APathMeansWhatTheSystemMeans) {
+    TempDir tree, scratch;
+    tree.file("real/r.mkv", 20'000'000);
+    tree.file("real/sub/s.mkv", 20'000'000);
+    tree.file("lx/x.mkv", 20'000'000);
+    std::filesystem::create_directory_symlink("../real/sub", tree.path() / "lx" / "l");
+    const std::string real = tree.str() + "/real";
+
+    const Result direct = run(scratch, {real});
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    Result r = run(scratch, {tree.str() + "/lx/l/.."});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, direct.out);
+    EXPECT_EQ(r.err, direct.err);
+    EXPECT_EQ(r.out.find("=\"x\""), std::string::npos) << r.out;
+
+    const Result sub = run(scratch, {real + "/sub"});
+    ASSERT_EQ(sub.status, 0) << sub.err;
+    EXPECT_NE(sub.out.find("\t=\"s\"\t=\".mkv\""), std::string::npos) << sub.out;
+    r = run(scratch, {tree.str() + "/lx/l/../sub"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, sub.out);
+    EXPECT_EQ(r.err, sub.err);
+
+    // The same folder given twice, by two spellings, is one folder.
+    r = run(scratch, {real, tree.str() + "/lx/l/../"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string shown = std::filesystem::canonical(real).string();
+    EXPECT_NE(r.err.find("le répertoire " + shown + "  a déjà été traité  \n"), std::string::npos)
+        << r.err;
 }
 
 #endif

@@ -95,16 +95,16 @@ TEST(SheetLine, ColumnsCutAt255StayEmptyCellsBeforeTheFormula) {
     } cases[] = {
         // The cut falls inside the path: the four columns after it come back empty.
         {"/\t" + std::string(300, 'p') + "/\td\tn\t.e\t0 Ko",
-         "1\t=\"/\"\t=\"" + std::string(253, 'p') + "\"\t\t\t\t"},
+         "1\t=\"/\"\t=\"" + std::string(253, 'p') + "\"\t=\"\"\t=\"\"\t=\"\"\t=\"\""},
         // The cut falls inside a name, which is wrapped after the cut.
         {"/\tx/\td\t=" + std::string(300, 'n') + "\t.e\t0 Ko",
-         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"=" + std::string(247, 'n') + "\"\t\t"},
+         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"=" + std::string(247, 'n') + "\"\t=\"\"\t=\"\""},
         // Exactly 255 characters: nothing is lost.
         {"/\tx/\td\t" + std::string(240, 'n') + "\t.e\t1 Ko",
          "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"" + std::string(240, 'n') + "\"\t=\".e\"\t=\"1 Ko\""},
         // Quotes are doubled after the cut, so a cell may hold more bytes but no more text.
         {"/\tx/\td\t" + std::string(250, '"') + "\t.e\t1 Ko",
-         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"" + std::string(496, '"') + "\"\t\t"},
+         "1\t=\"/\"\t=\"x/\"\t=\"d\"\t=\"" + std::string(496, '"') + "\"\t=\"\"\t=\"\""},
     };
     for (const auto& c : cases) {
         const std::string line = ligne_tableur(1, "1-001\t|" + c.columns, PathStyle::Posix);

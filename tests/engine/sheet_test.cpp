@@ -35,6 +35,83 @@ TEST(Formula, TheSpreadsheetChangesTheFunctionNeverTheSeparator) {
     }
 }
 
+// Calc reads a link's target as a URI reference: "%41" is an escape and "#" starts a fragment,
+// so a row whose path holds either gets a target with them escaped, built from its own cells.
+TEST(Formula, APathWithPercentOrHashIsEscapedForLibreOfficeOnly) {
+    const std::string fr = "SUBSTITUE(SUBSTITUE(B3&C3&D3&\"/\"&E3&F3;\"%\";\"%25\");\"#\";\"%23\")";
+    const std::string en =
+        "SUBSTITUTE(SUBSTITUTE(B3&C3&D3&\"/\"&E3&F3;\"%\";\"%25\");\"#\";\"%23\")";
+    const std::string path = "B3&C3&D3&\"/\"&E3&F3";
+    struct {
+        std::string columns;  // after the bar
+        Spreadsheet spreadsheet;
+        std::string formula;
+    } cases[] = {
+        {"/\tfilms/\ta\t100%25\t.mkv\t0 Ko", Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(" + fr + ";" + path + ")"},
+        {"/\tfilms/\ta\t#1\t.mkv\t0 Ko", Spreadsheet::English,
+         "=HYPERLINK(" + en + ";" + path + ")"},
+        // In any column of the path: the drive, the folders, the extension.
+        {"/\t%41/\ta\tb\t.mkv\t0 Ko", Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(" + fr + ";" + path + ")"},
+        {"/\tx/\t#1\tb\t.mkv\t0 Ko", Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(" + fr + ";" + path + ")"},
+        {"/\tx/\ty\tb\t.m#v\t0 Ko", Spreadsheet::English, "=HYPERLINK(" + en + ";" + path + ")"},
+        // The size is no part of the path; a path without either keeps the plain formula.
+        {"/\tx/\ty\tb\t.mkv\t50%", Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(" + path + ")"},
+        {"/\tx/\ty\t50 & ? ; \\ é\t.mkv\t0 Ko", Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(" + path + ")"},
+        // A lone "%" is escaped too: "%25" is the same path in any case.
+        {"/\tx/\ty\t50 %\t.mkv\t0 Ko", Spreadsheet::FrenchLibreOffice,
+         "=LIEN.HYPERTEXTE(" + fr + ";" + path + ")"},
+        // French Excel: no escape that its documented rules make right, the plain formula.
+        {"/\tx/\ty\t#1%41\t.mkv\t0 Ko", Spreadsheet::FrenchExcel, "=LIEN_HYPERTEXTE(" + path + ")"},
+    };
+    for (const auto& c : cases) {
+        SheetFormat f;
+        f.style = PathStyle::Posix;
+        f.spreadsheet = c.spreadsheet;
+        const std::string line = ligne_tableur(3, "1-001\t|" + c.columns, f);
+        EXPECT_EQ(line.substr(line.rfind('\t') + 1), c.formula) << c.columns;
+        // Plain cells for scripts get the same link.
+        f.plainCells = true;
+        const std::string plain = ligne_tableur(3, "1-001\t|" + c.columns, f);
+        EXPECT_EQ(plain.substr(plain.rfind('\t') + 1), c.formula) << c.columns;
+    }
+    EXPECT_EQ(formule_lien(9, PathStyle::Windows, Spreadsheet::FrenchLibreOffice, true),
+              "=LIEN.HYPERTEXTE(SUBSTITUE(SUBSTITUE(B9&C9&D9&\"\\\"&E9&F9;\"%\";\"%25\");\"#\";"
+              "\"%23\");B9&C9&D9&\"\\\"&E9&F9)");
+    EXPECT_EQ(formule_lien(9, PathStyle::Windows, Spreadsheet::FrenchExcel, true),
+              formule_lien(9, PathStyle::Windows, Spreadsheet::FrenchExcel));
+}
+
+// Calc's paste skips empty cells by default: an empty field written as is would leave the cell
+// of an earlier list under it.
+TEST(SheetLine, EveryEmptyFieldIsTheEmptyTextFormula) {
+    SheetFormat f;
+    f.style = PathStyle::Posix;
+    const std::string formula = "\t" + formule_lien(1, PathStyle::Posix);
+    struct {
+        std::string columns;
+        std::string cells;
+    } cases[] = {
+        // A file in "/": drive, path and last directory all empty.
+        {"\t\t\tfilm\t.mkv\t1 Ko", "1\t=\"\"\t=\"\"\t=\"\"\t=\"film\"\t=\".mkv\"\t=\"1 Ko\""},
+        // Only an extension; no extension.
+        {"/\tx/\ty\t\t.mkv\t1 Ko", "1\t=\"/\"\t=\"x/\"\t=\"y\"\t=\"\"\t=\".mkv\"\t=\"1 Ko\""},
+        {"/\tx/\ty\tfilm\t\t1 Ko", "1\t=\"/\"\t=\"x/\"\t=\"y\"\t=\"film\"\t=\"\"\t=\"1 Ko\""},
+        {"/\tx/\ty\tfilm\t.mkv\t", "1\t=\"/\"\t=\"x/\"\t=\"y\"\t=\"film\"\t=\".mkv\"\t=\"\""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ligne_tableur(1, "1-001\t|" + c.columns, f), c.cells + formula) << c.columns;
+        // Plain cells for scripts stay plain, empty ones included.
+        SheetFormat plain = f;
+        plain.plainCells = true;
+        EXPECT_EQ(ligne_tableur(1, "1-001\t|" + c.columns, plain), "1\t" + c.columns + formula);
+    }
+}
+
 TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
     struct Case {
         std::string scanLine;
@@ -44,15 +121,16 @@ TEST(SheetLine, DropsThePrefixAndAppendsTheFormula) {
         {"1-001\t|C\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo", 7,
          "7\t=\"C\"\t=\":\\Videos\\\"\t=\"Films\"\t=\"movie\"\t=\".mkv\"\t=\"886 Mo\"\t"
          "=LIEN_HYPERTEXTE(B7&C7&D7&\"\\\"&E7&F7)"},
-        // A root's empty last directory stays an empty cell.
+        // A root's empty last directory is the empty text, so that a paste over an old list
+        // clears the cell there.
         {"1-002\t|C\t:\t\tfilm\t.avi\t1 Ko", 2,
-         "2\t=\"C\"\t=\":\"\t\t=\"film\"\t=\".avi\"\t=\"1 Ko\"\t"
+         "2\t=\"C\"\t=\":\"\t=\"\"\t=\"film\"\t=\".avi\"\t=\"1 Ko\"\t"
          "=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
         // Only the first bar ends the prefix.
         {"2-012_rep\t|a|b", 1, "1\t=\"a|b\"\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)"},
         // A line without a bar, as the user may type into the scan list, is kept whole.
         {"no bar", 2, "2\t=\"no bar\"\t=LIEN_HYPERTEXTE(B2&C2&D2&\"\\\"&E2&F2)"},
-        {"", 3, "3\t\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)"},
+        {"", 3, "3\t=\"\"\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ligne_tableur(c.n, c.scanLine, PathStyle::Windows), c.expected) << c.scanLine;

@@ -77,6 +77,26 @@ TEST(Collator, WordSortRules) {
 }
 
 #ifndef _WIN32
+// Where ICU is not installed the lister sorts by the ASCII rules (ListerLimits.WithoutIcu...).
+TEST(Collator, TheAsciiFallbackKeepsTheWordSortRules) {
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
+        {"abc", "ABC", 0},       {"co-op", "coop", -1},   {"coop", "co-op", 1},
+        {"co-op", "coopa", -1},  {"l'eau", "leaux", -1},  {"-'l'e-a'-u'-", "leauz", -1},
+        {" a", "0", -1},         {"!", "0", -1},          {"\t", "0", -1},
+        {"9", "a", -1},          {"_rep", "a", -1},       {"Z", "a", 1},
+        {"10-005", "1-004", -1}, {"1-100", "1-1000", -1}, {"1-1000", "1-101", -1},
+        {"z", "é", -1},          {"", "a", -1},
+    };
+    for (const auto& c : cases) {
+        const int r = platform::compareAsciiWordSort(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+}
+
 TEST(Collator, ALocaleWithoutALanguageSortsInFrench) {
     struct {
         const char* lcAll;

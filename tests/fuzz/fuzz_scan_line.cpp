@@ -159,13 +159,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto cells = test::split(sheet, "\t");
     FUZZ_CHECK(cells.size() == 8);
     FUZZ_CHECK(cells[0] == std::to_string(number));
-    FUZZ_CHECK(cells[7] == formule_lien(number, style));
-    std::string shown;
+    std::string shown, path;
     const bool whole = line.size() - prefix.size() <= 255;
     for (int i = 0; i < 6; ++i) {
         FUZZ_CHECK(fuzz::shownText(cells[static_cast<std::size_t>(i) + 1], shown));
+        FUZZ_CHECK(!cells[static_cast<std::size_t>(i) + 1].empty());
         if (whole)
             FUZZ_CHECK(shown == cols[static_cast<std::size_t>(i)]);
+        if (i < 5)
+            path += shown;
     }
+    // Calc's link escapes "%" and "#"; French Excel's formula stays as it is.
+    const bool escaped = !windows && path.find_first_of("%#") != std::string::npos;
+    FUZZ_CHECK(cells[7] == formule_lien(number, style, systemSpreadsheet(style), escaped));
     return 0;
 }

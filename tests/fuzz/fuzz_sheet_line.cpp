@@ -17,21 +17,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string line = ligne_tableur(n, scanLine, style);
     const std::string number = std::to_string(n) + "\t";
-    const std::string formula = "\t" + formule_lien(n, style);
-    FUZZ_CHECK(line.compare(0, number.size(), number) == 0);
-    FUZZ_CHECK(line.size() >= number.size() + formula.size());
-    FUZZ_CHECK(line.compare(line.size() - formula.size(), formula.size(), formula) == 0);
 
     // The columns: the text after the first bar, cut to 255 characters on a character boundary.
     const std::size_t bar = scanLine.find('|');
     const std::string_view all =
         bar == std::string_view::npos ? scanLine : scanLine.substr(bar + 1);
     const std::string_view kept = utf8Prefix(all, 255);
+
+    // Calc's link escapes "%" and "#" when the five columns of the path hold one; Excel's never.
+    std::size_t pathEnd = 0;
+    for (int column = 0; column < 5 && pathEnd != std::string_view::npos; ++column)
+        pathEnd = kept.find('\t', pathEnd + (column > 0));
+    const bool escaped = style == PathStyle::Posix &&
+                         kept.substr(0, pathEnd).find_first_of("%#") != std::string_view::npos;
+    const std::string formula = "\t" + formule_lien(n, style, systemSpreadsheet(style), escaped);
+    FUZZ_CHECK(line.compare(0, number.size(), number) == 0);
+    FUZZ_CHECK(line.size() >= number.size() + formula.size());
+    FUZZ_CHECK(line.compare(line.size() - formula.size(), formula.size(), formula) == 0);
+
     FUZZ_CHECK(all.substr(0, kept.size()) == kept);
     FUZZ_CHECK(kept.size() == all.size() ||
                (static_cast<unsigned char>(all[kept.size()]) & 0xC0) != 0x80);
 
     // Cell by cell, what the spreadsheet shows is the kept text; the cut columns come back empty.
+    // Every cell is a constant formula, the empty ones included.
     const std::string_view cells(line.data() + number.size(),
                                  line.size() - number.size() - formula.size());
     FUZZ_CHECK(fuzz::countOf(cells, '\t') == fuzz::countOf(all, '\t'));
@@ -39,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t start = 0;
     for (;;) {
         const std::size_t tab = cells.find('\t', start);
+        FUZZ_CHECK(cells.compare(start, 2, "=\"") == 0);
         FUZZ_CHECK(fuzz::shownText(cells.substr(start, tab - start), shown));
         shownAll += shown;
         if (tab == std::string_view::npos)

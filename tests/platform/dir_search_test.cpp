@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "platform/directory_stream.h"
+#include "platform/error_text.h"
+#include "platform/read_ahead.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/dir_entries.h"
 #include "tests/support/temp_dir.h"
@@ -77,6 +82,81 @@ TEST(DirSearch, VanishedEntryHasNoSize) {
     ASSERT_EQ(s.name(), "gone");
     fs::remove(tmp.path() / "gone");
     EXPECT_EQ(s.size(), std::nullopt);
+}
+
+// A directory removed between its opening and its first read gone, as one removed just before
+// its opening: Linux answers the read with ENOENT, which is no failure to tell. Both readers,
+// the one-at-a-time search and the read-ahead's stream, are held between the two steps here.
+TEST(DirSearch, RemovedBetweenItsOpeningAndItsFirstReadIsGoneInSilence) {
+    test::TempDir tmp;
+    tmp.dir("gone");
+    DirSearch s(budget);
+    ASSERT_TRUE(s.open(tmp.str() + "/gone"));
+    fs::remove(tmp.path() / "gone");
+    EXPECT_FALSE(s.next());
+    EXPECT_EQ(s.takeLevelFailure(), "");
+    s.close();
+
+    // Met as a child, opened relative to its parent.
+    tmp.dir("parent/child");
+    ASSERT_TRUE(s.open(tmp.str() + "/parent"));
+    while (s.next() && s.name() != "child") {
+    }
+    ASSERT_EQ(s.name(), "child");
+    ASSERT_TRUE(s.openChild());
+    fs::remove(tmp.path() / "parent" / "child");
+    EXPECT_FALSE(s.next());
+    EXPECT_EQ(s.takeLevelFailure(), "");
+    s.close();
+    EXPECT_EQ(s.takeLevelFailure(), "");
+}
+
+TEST(DirectoryStream, RemovedBetweenItsOpeningAndItsFirstReadIsGoneInSilence) {
+    test::TempDir tmp;
+    tmp.dir("gone");
+    std::atomic<std::size_t> handles{0};
+    DirectoryStream stream;
+    ASSERT_TRUE(stream.open(tmp.str() + "/gone", nullptr, {}, handles));
+    fs::remove(tmp.path() / "gone");
+    StreamBatch batch;
+    EXPECT_FALSE(stream.read(batch, {}));
+    EXPECT_TRUE(batch.entries.empty());
+    EXPECT_EQ(stream.failure(), 0);
+
+    // Opened relative to its parent, as the readers open every directory below the root.
+    tmp.dir("parent/child");
+    DirectoryStream parent;
+    ASSERT_TRUE(parent.open(tmp.str() + "/parent", nullptr, {}, handles));
+    DirectoryStream child;
+    ASSERT_TRUE(child.open({}, parent.handle(), "child", handles));
+    fs::remove(tmp.path() / "parent" / "child");
+    EXPECT_FALSE(child.read(batch, {}));
+    EXPECT_EQ(child.failure(), 0);
+}
+
+// A subdirectory gone since its parent was read is no failure; the walk's root was asked for
+// by name, and one that cannot be opened is told with the system's reason, by either reader.
+TEST(DirSearch, ARootThatCannotBeOpenedIsToldWithItsReason) {
+    test::TempDir tmp;
+    const std::string none = tmp.str() + "/none";
+    const std::string enoent = systemErrorText(ENOENT);
+    DirSearch s(budget);
+    EXPECT_FALSE(s.open(none));
+    EXPECT_EQ(s.openFailure(), enoent);
+
+    ReadAheadPool pool(ReadAheadOptions{});
+    ReadAheadSearch ahead(pool, ReadAheadHints{});
+    EXPECT_FALSE(ahead.open(none));
+    EXPECT_EQ(ahead.openFailure(), enoent);
+
+    std::atomic<std::size_t> handles{0};
+    DirectoryStream root;
+    EXPECT_FALSE(root.open(none, nullptr, {}, handles));
+    EXPECT_EQ(root.openError(), ENOENT);
+    DirectoryStream parent, child;
+    ASSERT_TRUE(parent.open(tmp.str(), nullptr, {}, handles));
+    EXPECT_FALSE(child.open({}, parent.handle(), "none", handles));
+    EXPECT_EQ(child.openError(), 0);
 }
 
 #endif
