@@ -151,6 +151,37 @@ std::vector<Option> makeTable() {
     };
 }
 
+// What a script reading the list needs: its columns, its order, its units, and what the locale
+// changes.
+const char* listDescription() {
+    return "\n"
+           "La liste : une ligne par entrée, huit colonnes séparées par des tabulations, comme\n"
+           "les colonnes A à H du tableur où elle est collée :\n"
+           "  A  le numéro de la ligne, de 1 à N dans l'ordre de la liste\n"
+           "  B  la lettre du lecteur (sous Windows ; ailleurs « / », la racine)\n"
+           "  C  le chemin du dossier de l'entrée après B, jusqu'au dernier séparateur\n"
+           "  D  le dernier dossier du chemin (vide à la racine)\n"
+           "  E  le nom de l'entrée sans son extension\n"
+           "  F  l'extension, point compris (vide s'il n'y en a pas)\n"
+           "  G  la taille : « 12 Ko » en milliers d'octets sous 1000 Kio, « 865 Mo » en\n"
+           "     milliers de Kio, « 1,2 Go » en millions de Kio (1 Kio = 1024 octets)\n"
+           "  H  la formule du lien hypertexte, qui rebâtit le chemin à partir de B à F\n"
+           "Sauf avec --cellules-simples, les cellules B à G sont des formules de texte\n"
+           "constant, =\"...\". Un répertoire listé (--type) a une taille de « 0 Ko ».\n"
+           "\n"
+           "Ordre : les lignes sont triées par niveau (1 pour les entrées du RÉPERTOIRE, 2\n"
+           "pour celles de ses sous-dossiers, et ainsi de suite), puis dans l'ordre où le\n"
+           "parcours les a trouvées, un masque après l'autre. Le niveau et ce rang sont\n"
+           "comparés comme du texte : le niveau 10 se range avec le niveau 1, et la ligne\n"
+           "1000 d'un niveau entre ses lignes 100 et 101.\n"
+           "\n"
+           "Langue et région : le séparateur décimal des tailles en Go vient de LC_NUMERIC\n"
+           "(« 1,2 Go » en français, « 1.2 Go » en anglais) ; l'ordre alphabétique du tri, de\n"
+           "LC_ALL, LC_COLLATE ou LANG, le français quand elles ne nomment aucune langue (C,\n"
+           "POSIX) ; les raisons données par le système, de LC_MESSAGES. Les formules suivent\n"
+           "--tableur, non la langue.\n";
+}
+
 // Where the help column of --help starts.
 constexpr std::size_t kHelpColumn = 31;
 
@@ -198,6 +229,7 @@ std::string usage() {
         }
         text += "\n";
     }
+    text += listDescription();
     text +=
         "\n"
         "Chaque dossier qui ne peut pas être lu est nommé sur la sortie d'erreur, avec la\n"
@@ -205,8 +237,11 @@ std::string usage() {
         "\n"
         "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être lu\n"
         "ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2 pour une\n"
-        "option, une valeur ou un répertoire incorrect, avant tout parcours. Après Ctrl-C,\n"
-        "le programme se termine par le signal SIGINT (130 pour le shell).\n";
+        "option, une valeur ou un répertoire incorrect, avant tout parcours ; 3 si la liste\n"
+        "a été coupée à --max-lignes lignes (1050 par défaut : un script qui la veut entière\n"
+        "lève la limite). Après Ctrl-C, le programme se termine par le signal SIGINT (130\n"
+        "pour le shell). Ctrl-C l'emporte sur une erreur d'écriture, qui l'emporte sur un\n"
+        "dossier non lu, qui l'emporte sur une liste coupée.\n";
     return text;
 }
 
