@@ -7,13 +7,13 @@
 namespace vantor::app {
 namespace {
 
-// Qt's own options, as QGuiApplication and QApplication read them: those that take a value after
-// them or after "=", those that take one after "=" only, and those that take none. Qt reads each
-// with one dash or two.
+// Qt's own options, as QGuiApplication and QApplication read them, each with one dash or two:
+// those whose value comes as the next argument, those that take it there or after "=", those
+// that take it after "=" only, and those that take none.
 constexpr const char* kQtWithValue[] = {
-    "platform",        "platformpluginpath", "platformtheme", "plugin",
-    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
-    "display",         "geometry",           "style",         "stylesheet"};
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry"};
+constexpr const char* kQtWithEitherValue[] = {"style", "stylesheet"};
 constexpr const char* kQtWithJoinedValue[] = {"qmljsdebugger", "dialogs", "fontengine"};
 constexpr const char* kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
@@ -68,6 +68,9 @@ std::optional<int> answerCommandLine(int argc, char** argv, std::vector<char*>& 
         name = name.substr(0, eq);
         bool known = false, takesValue = false;
         for (const char* o : kQtWithValue)
+            if (name == o && !valueGiven)
+                known = takesValue = true;
+        for (const char* o : kQtWithEitherValue)
             if (name == o)
                 known = takesValue = true;
         for (const char* o : kQtWithJoinedValue)

@@ -155,8 +155,8 @@ std::vector<Option> makeTable() {
 // changes.
 const char* listDescription() {
     return "\n"
-           "La liste : une ligne par entrée, huit colonnes séparées par des tabulations, comme\n"
-           "les colonnes A à H du tableur où elle est collée :\n"
+           "La liste : une ligne par entrée, huit colonnes séparées par des tabulations,\n"
+           "comme les colonnes A à H du tableur où elle est collée :\n"
            "  A  le numéro de la ligne, de 1 à N dans l'ordre de la liste\n"
            "  B  la lettre du lecteur (sous Windows ; ailleurs « / », la racine)\n"
            "  C  le chemin du dossier de l'entrée après B, jusqu'au dernier séparateur\n"
@@ -169,17 +169,17 @@ const char* listDescription() {
            "Sauf avec --cellules-simples, les cellules B à G sont des formules de texte\n"
            "constant, =\"...\". Un répertoire listé (--type) a une taille de « 0 Ko ».\n"
            "\n"
-           "Ordre : les lignes sont triées par niveau (1 pour les entrées du RÉPERTOIRE, 2\n"
-           "pour celles de ses sous-dossiers, et ainsi de suite), puis dans l'ordre où le\n"
-           "parcours les a trouvées, un masque après l'autre. Le niveau et ce rang sont\n"
-           "comparés comme du texte : le niveau 10 se range avec le niveau 1, et la ligne\n"
+           "Ordre : les lignes sont triées par niveau (1 pour les entrées du RÉPERTOIRE,\n"
+           "2 pour celles de ses sous-dossiers, et ainsi de suite), puis dans l'ordre où\n"
+           "le parcours les a trouvées, un masque après l'autre. Le niveau et ce rang sont\n"
+           "comparés comme du texte : le niveau 10 se range parmi le niveau 1, et la ligne\n"
            "1000 d'un niveau entre ses lignes 100 et 101.\n"
            "\n"
-           "Langue et région : le séparateur décimal des tailles en Go vient de LC_NUMERIC\n"
-           "(« 1,2 Go » en français, « 1.2 Go » en anglais) ; l'ordre alphabétique du tri, de\n"
-           "LC_ALL, LC_COLLATE ou LANG, le français quand elles ne nomment aucune langue (C,\n"
-           "POSIX) ; les raisons données par le système, de LC_MESSAGES. Les formules suivent\n"
-           "--tableur, non la langue.\n";
+           "Langue et région : le séparateur décimal des tailles en Go vient de\n"
+           "LC_NUMERIC (« 1,2 Go » en français, « 1.2 Go » en anglais) ; l'ordre\n"
+           "alphabétique du tri, de LC_ALL, LC_COLLATE ou LANG, le français quand elles ne\n"
+           "nomment aucune langue (C, POSIX) ; les raisons données par le système, de\n"
+           "LC_MESSAGES. Les formules suivent --tableur, non la langue.\n";
 }
 
 // Where the help column of --help starts.
@@ -235,13 +235,14 @@ std::string usage() {
         "Chaque dossier qui ne peut pas être lu est nommé sur la sortie d'erreur, avec la\n"
         "raison donnée par le système, et le parcours continue.\n"
         "\n"
-        "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être lu\n"
-        "ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2 pour une\n"
-        "option, une valeur ou un répertoire incorrect, avant tout parcours ; 3 si la liste\n"
-        "a été coupée à --max-lignes lignes (1050 par défaut : un script qui la veut entière\n"
-        "lève la limite). Après Ctrl-C, le programme se termine par le signal SIGINT (130\n"
-        "pour le shell). Ctrl-C l'emporte sur une erreur d'écriture, qui l'emporte sur un\n"
-        "dossier non lu, qui l'emporte sur une liste coupée.\n";
+        "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être\n"
+        "lu ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2\n"
+        "pour une option, une valeur ou un répertoire incorrect, avant tout parcours ;\n"
+        "3 si la liste a été coupée à --max-lignes lignes (1050 par défaut : un script\n"
+        "qui la veut entière lève la limite). Après Ctrl-C, le programme se termine par\n"
+        "le signal SIGINT (130 pour le shell). Ctrl-C l'emporte sur une erreur\n"
+        "d'écriture, qui l'emporte sur un dossier non lu, qui l'emporte sur une liste\n"
+        "coupée.\n";
     return text;
 }
 

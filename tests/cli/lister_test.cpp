@@ -233,15 +233,15 @@ TEST(Lister, TheSummaryCountsTheLinesWritten) {
         std::vector<std::string> dirs;
         std::string err;
     } cases[] = {
-        {{dir("vide")}, "   0 ligne écrite sur la sortie standard\n\n"},
-        {{dir("un")}, "   1 ligne écrite sur la sortie standard\n\n"},
-        {{dir("deux")}, "   2 lignes écrites sur la sortie standard\n\n"},
+        {{dir("vide")}, "   0 ligne écrite sur la sortie standard\n\n\n"},
+        {{dir("un")}, "   1 ligne écrite sur la sortie standard\n\n\n"},
+        {{dir("deux")}, "   2 lignes écrites sur la sortie standard\n\n\n"},
         {{dir("un"), dir("deux")},
          "   1 ligne dans la liste, qui sera écrite après le dernier répertoire\n\n\n"
-         "   3 lignes écrites sur la sortie standard\n\n"},
+         "   3 lignes écrites sur la sortie standard\n\n\n"},
         {{dir("deux"), dir("un")},
          "   2 lignes dans la liste, qui sera écrite après le dernier répertoire\n\n\n"
-         "   3 lignes écrites sur la sortie standard\n\n"},
+         "   3 lignes écrites sur la sortie standard\n\n\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"--masques", "*.mkv", "--sans-taille-min"};
