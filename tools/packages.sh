@@ -8,9 +8,10 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # clang with its libFuzzer runtime for the fuzz targets, clang-format for the format check, and
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack
 # needs to make and read a .deb (dpkg-shlibdeps, file); LibreOffice Calc with its French
-# interface, the locales and Python for the paste check; pgrep to find the clipboard keeper.
+# interface, the locales and Python for the paste check; pgrep to find the clipboard keeper;
+# lintian for the package, and man for the man pages' check.
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
-    clang-format desktop-file-utils appstream dpkg-dev file
+    clang-format desktop-file-utils appstream dpkg-dev file lintian man-db
     libreoffice-calc-nogui libreoffice-l10n-fr locales python3 procps fuse3 libfuse3-dev pkg-config)
 # Packages bench/compare.sh needs: the other tools it times, and what times them; XCB's DAMAGE,
 # XFixes and XTest for the measures from outside the process.
