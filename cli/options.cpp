@@ -179,7 +179,8 @@ const char* listDescription() {
            "LC_NUMERIC (« 1,2 Go » en français, « 1.2 Go » en anglais) ; l'ordre\n"
            "alphabétique du tri, de LC_ALL, LC_COLLATE ou LANG, le français quand elles ne\n"
            "nomment aucune langue (C, POSIX) ; les raisons données par le système, de\n"
-           "LC_MESSAGES. Les formules suivent --tableur, non la langue.\n";
+           "LC_MESSAGES ; sous Windows, des réglages régionaux de l'utilisateur. Les\n"
+           "formules suivent --tableur, non la langue.\n";
 }
 
 // Where the help column of --help starts.

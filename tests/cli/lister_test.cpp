@@ -300,7 +300,8 @@ TEST_F(ListerOnWindows, ClipboardBytesFromATreeOnC) {
         "3\t=\"C\"\t=\":\\Vantor-liste\\Vid\xE9os\\\"\t=\"Films\"\t=\"movie\"\t=\".mkv\"\t"
         "=\"886 Mo\"\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)\r\n";
     const std::string err =
-        "   3 lignes \xE9crites sur la sortie standard\r\n\r\n\r\n"
+        "   3 lignes \xE9"
+        "crites sur la sortie standard\r\n\r\n\r\n"
         "   1 fichier exclu car inf\xE9rieur en taille \xE0 10 Mo     \r\n\r\n"
         "     ce qui repr\xE9sente 0 Mo exclus\r\n";
     // The directory as a user may type it: each spelling is the same directory.
