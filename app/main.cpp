@@ -2,10 +2,11 @@
 #include <QApplication>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include "app/command_line.h"
 #include "platform/descriptor_budget.h"
 #ifndef _WIN32
 #include <QClipboard>
@@ -21,19 +22,16 @@ int main(int argc, char** argv) {
     // of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    // Asked before any display is opened, so that it works where there is none.
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("vantor " VANTOR_VERSION "\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
 #ifndef _WIN32
     if (argc > 1 && std::strcmp(argv[1], vantor::app::kKeeperSwitch) == 0)
         return vantor::app::runClipboardKeeper();
 #endif
-    // The program takes no other arguments of its own, and none of Qt's either.
-    int qtArgc = argc > 0 ? 1 : 0;
+    std::vector<char*> qtArguments;
+    if (const auto status = vantor::app::answerCommandLine(argc, argv, qtArguments))
+        return *status;
+    int qtArgc = static_cast<int>(qtArguments.size()) - 1;
     vantor::ui::silenceRuntimeDirWarning();
-    QApplication app(qtArgc, argv);
+    QApplication app(qtArgc, qtArguments.data());
     vantor::ui::installQtFrench(app);
     // The desktop's name for the window, so that its taskbar shows the menu entry's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));

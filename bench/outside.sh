@@ -167,14 +167,17 @@ walk() {
     local name dir lines r first got
     for name in "${names[@]}"; do
         dir=$trees/$name
-        lines=$("$liste" --masques '*.mkv' "$dir" 2>/dev/null | wc -l)
+        # The lister keeps the window's cap of 1050 lines: over a tree of more matches its list
+        # is cut, and it ends with status 3.
+        lines=$({ "$liste" --masques '*.mkv' "$dir" 2>/dev/null || [ $? -eq 3 ]; } | wc -l)
         settings_for "$dir"
         rm -f "$work"/col.*
-        "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >/dev/null 2>&1
+        "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >/dev/null 2>&1 || [ $? -eq 3 ]
         for ((r = 0; r < rounds; r++)); do
             for first in 0 1; do
                 if [ $(((r + first) % 2)) = 0 ]; then
-                    "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >"$work/out" 2>/dev/null
+                    "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >"$work/out" 2>/dev/null ||
+                        [ $? -eq 3 ]
                     value exit "$work/out" >>"$work/col.liste"
                 else
                     "$probe" "${type_mask[@]}" --step mark "${click_traiter[@]}" \

@@ -39,6 +39,7 @@ void ConsoleWindow::appendSheetLine(const std::string& line) {
         return;
     clearProgressLine();
     out_.listLine(line);
+    ++written_;
 }
 
 void ConsoleWindow::showMessage(const std::string& text) {
@@ -51,6 +52,18 @@ void ConsoleWindow::directoryNotRead(const std::string& dir, const std::string& 
         return;
     clearProgressLine();
     platform::writeErr("vantor-liste : " + forStderr(dir) + " : " + forStderr(reason) + "\n");
+}
+
+// Nothing goes to the clipboard: the summary tells what went out, or that the list waits for
+// the last directory, since a run's list holds the earlier runs' lines too.
+std::string ConsoleWindow::listFateText() const {
+    if (printed_) {
+        return std::to_string(written_) + (written_ > 1 ? " lignes écrites" : " ligne écrite") +
+               " sur la sortie standard";
+    }
+    const std::int32_t listed = state_ ? state_->compteur_liste : 0;
+    return std::to_string(listed) + (listed > 1 ? " lignes" : " ligne") +
+           " dans la liste, qui sera écrite après le dernier répertoire";
 }
 
 std::string ConsoleWindow::forStderr(const std::string& text) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +30,7 @@ class ConsoleWindow : public EngineWindow {
     void setPrintedRun(bool printed) {
         printed_ = printed;
         stopSeen_ = false;
+        written_ = 0;
     }
     // The run now over obeyed a Ctrl-C.
     bool stopSeen() const { return stopSeen_; }
@@ -70,6 +72,7 @@ class ConsoleWindow : public EngineWindow {
 
     void saveSettings() override {}
     void showMessage(const std::string& text) override;
+    std::string listFateText() const override;
     void directoryNotRead(const std::string& dir, const std::string& reason) override;
 
   private:
@@ -82,6 +85,7 @@ class ConsoleWindow : public EngineWindow {
     bool progressShown_ = false;
     bool printed_ = true;
     bool stopSeen_ = false;
+    std::int64_t written_ = 0;  // lines of this run handed to standard output
     ScanState* state_ = nullptr;
     std::string directory_, maskList_;
     mutable std::vector<std::string> scan_;

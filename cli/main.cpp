@@ -167,7 +167,11 @@ int run(int argc, char** argv) {
     }
     if (!written)
         return writeFailed(out);
-    return failed || window.anyNotRead() ? 1 : 0;
+    if (failed || window.anyNotRead())
+        return 1;
+    // A list cut at --max-lignes is no failure, but no whole list either: a script that needs
+    // every entry can tell, and lift the cap.
+    return engine.capReached() ? 3 : 0;
 }
 
 }  // namespace

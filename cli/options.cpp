@@ -154,6 +154,38 @@ std::vector<Option> makeTable() {
     };
 }
 
+// What a script reading the list needs: its columns, its order, its units, and what the locale
+// changes.
+const char* listDescription() {
+    return "\n"
+           "La liste : une ligne par entrée, huit colonnes séparées par des tabulations,\n"
+           "comme les colonnes A à H du tableur où elle est collée :\n"
+           "  A  le numéro de la ligne, de 1 à N dans l'ordre de la liste\n"
+           "  B  la lettre du lecteur (sous Windows ; ailleurs « / », la racine)\n"
+           "  C  le chemin du dossier de l'entrée après B, jusqu'au dernier séparateur\n"
+           "  D  le dernier dossier du chemin (vide à la racine)\n"
+           "  E  le nom de l'entrée sans son extension\n"
+           "  F  l'extension, point compris (vide s'il n'y en a pas)\n"
+           "  G  la taille : « 12 Ko » en milliers d'octets sous 1000 Kio, « 865 Mo » en\n"
+           "     milliers de Kio, « 1,2 Go » en millions de Kio (1 Kio = 1024 octets)\n"
+           "  H  la formule du lien hypertexte, qui rebâtit le chemin à partir de B à F\n"
+           "Sauf avec --cellules-simples, les cellules B à G sont des formules de texte\n"
+           "constant, =\"...\". Un répertoire listé (--type) a une taille de « 0 Ko ».\n"
+           "\n"
+           "Ordre : les lignes sont triées par niveau (1 pour les entrées du RÉPERTOIRE,\n"
+           "2 pour celles de ses sous-dossiers, et ainsi de suite), puis dans l'ordre où\n"
+           "le parcours les a trouvées, un masque après l'autre. Le niveau et ce rang sont\n"
+           "comparés comme du texte : le niveau 10 se range parmi le niveau 1, et la ligne\n"
+           "1000 d'un niveau entre ses lignes 100 et 101.\n"
+           "\n"
+           "Langue et région : le séparateur décimal des tailles en Go vient de\n"
+           "LC_NUMERIC (« 1,2 Go » en français, « 1.2 Go » en anglais) ; l'ordre\n"
+           "alphabétique du tri, de LC_ALL, LC_COLLATE ou LANG, le français quand elles ne\n"
+           "nomment aucune langue (C, POSIX) ; les raisons données par le système, de\n"
+           "LC_MESSAGES ; sous Windows, des réglages régionaux de l'utilisateur. Les\n"
+           "formules suivent --tableur, non la langue.\n";
+}
+
 // Where the help column of --help starts.
 constexpr std::size_t kHelpColumn = 31;
 
@@ -201,6 +233,7 @@ std::string usage() {
         }
         text += "\n";
     }
+    text += listDescription();
     text +=
         "\n"
         "Chaque dossier qui ne peut pas être lu est nommé sur la sortie d'erreur, avec la\n"
@@ -210,10 +243,14 @@ std::string usage() {
         "ponctuation, puis chiffres, puis lettres sans égard à la casse, les autres\n"
         "caractères après) et la sortie d'erreur le dit, avec le paquet à installer.\n"
         "\n"
-        "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être lu\n"
-        "ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2 pour une\n"
-        "option, une valeur ou un répertoire incorrect, avant tout parcours. Après Ctrl-C,\n"
-        "le programme se termine par le signal SIGINT (130 pour le shell).\n";
+        "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être\n"
+        "lu ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2\n"
+        "pour une option, une valeur ou un répertoire incorrect, avant tout parcours ;\n"
+        "3 si la liste a été coupée à --max-lignes lignes (1050 par défaut : un script\n"
+        "qui la veut entière lève la limite). Après Ctrl-C, le programme se termine par\n"
+        "le signal SIGINT (130 pour le shell). Ctrl-C l'emporte sur une erreur\n"
+        "d'écriture, qui l'emporte sur un dossier non lu, qui l'emporte sur une liste\n"
+        "coupée.\n";
     return text;
 }
 

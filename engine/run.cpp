@@ -114,6 +114,7 @@ void Engine::SpeedButton1Click() {
     r.nonUtf8 = nonUtf8;
     r.unreadCount = unread_.size();
     r.firstUnread = firstUnread_;
+    r.listFate = w.listFateText();
     w.showMessage(message_resume(r));
 }
 

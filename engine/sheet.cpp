@@ -148,8 +148,10 @@ void appendWarning(std::string& m, const std::string& warning) {
 }  // namespace
 
 std::string message_resume(const Resume& r) {
-    std::string m = "   Les " + std::to_string(r.compteur_liste) +
-                    " résultats sont copiés dans le presse-papier";
+    const std::string fate = r.listFate.empty() ? "Les " + std::to_string(r.compteur_liste) +
+                                                      " résultats sont copiés dans le presse-papier"
+                                                : r.listFate;
+    std::string m = "   " + fate;
     if (r.compteur_exclus == 0) {
         m += "\n\n";
     } else {

@@ -62,6 +62,7 @@ struct Resume {
     std::size_t unreadCount = 0;   // distinct directories not read, or not wholly
     std::string firstUnread = {};  // the first of them met
     std::int32_t nonUtf8 = 0;      // names of the list that are not valid UTF-8
+    std::string listFate = {};     // the first line after its blanks; empty: the clipboard's
 };
 
 // The message shown at the end of a processing run.

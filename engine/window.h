@@ -60,6 +60,9 @@ class EngineWindow {
     virtual void saveSettings() = 0;
     // A plain message box with an "OK" button.
     virtual void showMessage(const std::string& text) = 0;
+    // What became of the run's list, for the summary's first line: empty for the window's copy
+    // to the clipboard; a front end that writes the list elsewhere says where, and how much.
+    virtual std::string listFateText() const { return {}; }
 
     // Presentation only.
     virtual void repaintProgress() {}

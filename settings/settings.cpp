@@ -74,7 +74,7 @@ void write(const SettingsPaths& paths, const char* key, int value) {
 }  // namespace
 
 void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths) {
-    rep_crt = readText(paths, kRepCrt, paths.repExe);
+    rep_crt = readText(paths, kRepCrt, paths.firstFolder());
     window.setEdit2Text(readEditText(paths, kEdit2, kDefaultEdit2Text));
     window.setEdit3Text(readEditText(paths, kEdit3, kDefaultEdit3Text));
     window.setFichierAutoriseChecked(readBool(paths, kFichierAutorise, true));

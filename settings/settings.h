@@ -49,6 +49,12 @@ struct SettingsPaths {
     // No home folder could be found for an installed program's settings: reading gives the
     // defaults, and writing fails at the first key with iniFile naming where they would be.
     bool noHome = false;
+    // Where the navigator opens when no stored directory exists: the program's folder, or for an
+    // installed program, whose folder means nothing to its user, the user's videos folder.
+    // Empty: the program's folder.
+    std::string startFolder = {};
+
+    const std::string& firstFolder() const { return startFolder.empty() ? repExe : startFolder; }
 };
 
 // Derives the paths from a program file's full path, in the platform's path syntax.

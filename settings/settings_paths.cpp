@@ -1,6 +1,7 @@
 #include "settings/settings_paths.h"
 
 #include "platform/program_path.h"
+#include "platform/videos.h"
 
 namespace vantor {
 
@@ -60,7 +61,10 @@ SettingsPaths currentSettingsPaths() {
     const std::string program = platform::programFilePath();
     if (!platform::runsInstalled(program))
         return settingsPathsFor(program);
-    return installedSettingsPathsFor(program, kNativePathStyle, platform::userSettingsFolder());
+    SettingsPaths paths =
+        installedSettingsPathsFor(program, kNativePathStyle, platform::userSettingsFolder());
+    paths.startFolder = platform::videosDirectory();
+    return paths;
 }
 
 }  // namespace vantor

@@ -9,9 +9,9 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack
 # needs to make and read a .deb (dpkg-shlibdeps, file); LibreOffice Calc with its French
 # interface, the locales and Python for the paste check; pgrep to find the clipboard keeper;
-# ccache, through which ./test compiles.
+# ccache, through which ./test compiles; lintian for the package, and man for the man pages' check.
 VANTOR_TEST_PACKAGES=(ccache libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
-    clang-format desktop-file-utils appstream dpkg-dev file
+    clang-format desktop-file-utils appstream dpkg-dev file lintian man-db
     libreoffice-calc-nogui libreoffice-l10n-fr locales python3 procps fuse3 libfuse3-dev pkg-config)
 # Packages bench/compare.sh needs: the other tools it times, and what times them; XCB's DAMAGE,
 # XFixes and XTest for the measures from outside the process.

@@ -26,8 +26,8 @@ bool isExistingDirectory(const std::string& path) {
 void TForm1::InitialiserExplorateur() {
     std::string start = rep_crt_;
     if (!isExistingDirectory(start)) {
-        start = rep_exe_;
-        rep_crt_ = rep_exe_;
+        start = environment_.paths.firstFolder();
+        rep_crt_ = start;
     }
     const QString dir = paths::fromRaw(start);
     if (!isExistingDirectory(start)) {

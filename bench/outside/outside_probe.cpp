@@ -24,7 +24,7 @@
 // lay beneath it until the program draws. --exit waits for the command to end instead, with its
 // standard output on /dev/null, and needs no display. Prints "NAME MS" lines, and last the
 // command's peak resident memory ("peak_kib"); exits with 1 when a step times out or the command
-// ends too early.
+// ends too early, and under --exit with the command's own status (1 when a signal ended it).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -530,7 +530,8 @@ int main(int argc, char** argv) {
         int status = 0;
         wait4(child, &status, 0, &childUsage);
         std::printf("exit %.1f\npeak_kib %ld\n", msSince(started), childUsage.ru_maxrss);
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+        // The command's own status, for the caller to judge (the lister's 3 is a cut list).
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     }
     // A step that fails ends the command too.
     std::atexit(endChild);

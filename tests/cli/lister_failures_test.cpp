@@ -177,7 +177,7 @@ TEST(ListerWrites, AFailedWriteIsToldAndABrokenPipeEndsBySigpipe) {
              dup2(p[1], 1);
              signal(SIGPIPE, SIG_IGN);
          },
-         -1, SIGPIPE, "presse-papier\n\n\n"},
+         -1, SIGPIPE, "sortie standard\n\n\n"},
         {"a pipe without reader",
          [] {
              int p[2];
@@ -187,7 +187,7 @@ TEST(ListerWrites, AFailedWriteIsToldAndABrokenPipeEndsBySigpipe) {
              dup2(p[1], 1);
              signal(SIGPIPE, SIG_DFL);
          },
-         -1, SIGPIPE, "presse-papier\n\n\n"},
+         -1, SIGPIPE, "sortie standard\n\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,6 +205,41 @@ TEST(ListerWrites, AFailedWriteIsToldAndABrokenPipeEndsBySigpipe) {
     o = launch(scratch, {"--help"}, cases[0].inChild);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, cases[0].err);
+}
+
+// A list cut at --max-lignes is incomplete: status 3, below a write error and a place not read
+// (ListerAsUser); the lines up to the cap are written all the same.
+TEST(ListerStatus, ACutListEndsWithStatus3) {
+    TempDir tree, scratch;
+    for (int i = 0; i < 6; ++i)
+        tree.file("film" + std::to_string(i) + ".mkv");
+    const auto args = [&](const char* cap) {
+        return std::vector<std::string>{"--sans-taille-min", "--max-lignes", cap, tree.str()};
+    };
+    const std::string warning =
+        "   Attention : la liste est limitée à 5 lignes, des entrées n'ont pas été listées.\n";
+    Outcome o = launch(scratch, args("5"));
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(lineCount(o.out), 5);
+    EXPECT_EQ(o.err, "   5 lignes écrites sur la sortie standard\n\n" + warning);
+
+    // A list that just fits is whole.
+    o = launch(scratch, args("6"));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(lineCount(o.out), 6);
+
+    o = launch(scratch, args("5"), [] {
+        const int fd = ::open("/dev/full", O_WRONLY);
+        dup2(fd, 1);
+    });
+    EXPECT_EQ(o.status, 1) << o.err;
+
+    // The cap counts across the runs: the second directory's lines are the ones left out.
+    tree.file("autre/film.mkv");
+    o = launch(scratch,
+               {"--sans-taille-min", "--max-lignes", "6", tree.str() + "/autre", tree.str()});
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(lineCount(o.out), 6);
 }
 
 // Ctrl-C in the middle of a walk. The walk cannot end on its own: its progress line goes to a
@@ -357,6 +392,11 @@ TEST_F(ListerAsUser, EachPlaceNotReadIsNamedOnceAndCounted) {
     EXPECT_NE(o.err.find("vantor-liste : " + root + "/liste/sous : " + denied), std::string::npos)
         << o.err;
     EXPECT_NE(o.out.find(cells("a", ".mkv")), std::string::npos);
+
+    // A place not read comes before a cut list.
+    o = launch(scratch, {"--sans-taille-min", "--type", "tous", "--max-lignes", "1", root});
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("la liste est limitée à 1 ligne,"), std::string::npos) << o.err;
 }
 
 #ifdef VANTOR_LISTE_PLAIN

@@ -149,7 +149,7 @@ TEST(Lister, PrintsTheClipboardTextAndTheSummary) {
                          "films/\"\t=\"sub\"\t=\"A\"\t=\".MKV\"\t=\"11 Mo\"\t" +
                          "=LIEN.HYPERTEXTE(B2&C2&D2&\"/\"&E2&F2)\r\n");
     EXPECT_EQ(r.err,
-              "   Les 2 résultats sont copiés dans le presse-papier\n\n\n"
+              "   2 lignes écrites sur la sortie standard\n\n\n"
               "   1 fichier exclu car inférieur en taille à 10 Mo     \n\n"
               "     ce qui représente 0 Mo exclus\n");
 }
@@ -255,6 +255,38 @@ TEST(Lister, BadInputIsRefusedWithStatus2) {
     EXPECT_TRUE(r.err.empty());
 }
 
+// The summary tells what went to standard output; a run whose list is not the one printed says
+// that its lines wait for the last directory.
+TEST(Lister, TheSummaryCountsTheLinesWritten) {
+    TempDir tree, scratch;
+    tree.file("vide/rien.txt");
+    tree.file("un/a.mkv");
+    tree.file("deux/b.mkv");
+    tree.file("deux/c.mkv");
+    const auto dir = [&](const char* name) { return vantor::test::utf8(tree.path() / name); };
+    struct Case {
+        std::vector<std::string> dirs;
+        std::string err;
+    } cases[] = {
+        {{dir("vide")}, "   0 ligne écrite sur la sortie standard\n\n\n"},
+        {{dir("un")}, "   1 ligne écrite sur la sortie standard\n\n\n"},
+        {{dir("deux")}, "   2 lignes écrites sur la sortie standard\n\n\n"},
+        {{dir("un"), dir("deux")},
+         "   1 ligne dans la liste, qui sera écrite après le dernier répertoire\n\n\n"
+         "   3 lignes écrites sur la sortie standard\n\n\n"},
+        {{dir("deux"), dir("un")},
+         "   2 lignes dans la liste, qui sera écrite après le dernier répertoire\n\n\n"
+         "   3 lignes écrites sur la sortie standard\n\n\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--masques", "*.mkv", "--sans-taille-min"};
+        args.insert(args.end(), c.dirs.begin(), c.dirs.end());
+        const Result r = run(scratch, args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, errText(c.err));
+    }
+}
+
 // The window stops at the first accepted entry; a script learns it before any walk.
 TEST(Lister, BadSizeLimitIsRefusedBeforeAnyWalk) {
     TempDir tree, scratch;
@@ -303,7 +335,8 @@ TEST_F(ListerOnWindows, ClipboardBytesFromATreeOnC) {
         "3\t=\"C\"\t=\":\\Vantor-liste\\Vid\xE9os\\\"\t=\"Films\"\t=\"movie\"\t=\".mkv\"\t"
         "=\"886 Mo\"\t=LIEN_HYPERTEXTE(B3&C3&D3&\"\\\"&E3&F3)\r\n";
     const std::string err =
-        "   Les 3 r\xE9sultats sont copi\xE9s dans le presse-papier\r\n\r\n\r\n"
+        "   3 lignes \xE9"
+        "crites sur la sortie standard\r\n\r\n\r\n"
         "   1 fichier exclu car inf\xE9rieur en taille \xE0 10 Mo     \r\n\r\n"
         "     ce qui repr\xE9sente 0 Mo exclus\r\n";
     // The directory as a user may type it: each spelling is the same directory.

@@ -18,7 +18,8 @@ fail() {
 }
 
 [ "$(id -u)" -eq 0 ] || skip "needs root, to install into a prefix owned by root"
-for tool in Xvfb xdotool xclip setpriv prlimit desktop-file-validate appstreamcli dpkg-deb; do
+for tool in Xvfb xdotool xclip setpriv prlimit desktop-file-validate appstreamcli dpkg-deb \
+    lintian readelf; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -38,7 +39,7 @@ trap cleanup EXIT
 
 configure() {
     cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_TESTS=OFF \
-        -DVANTOR_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX="$1" >"$work/configure.log" ||
+        -DVANTOR_SANITIZE=OFF -DVANTOR_DEB=ON -DCMAKE_INSTALL_PREFIX="$1" >"$work/configure.log" ||
         { cat "$work/configure.log" >&2; fail "cannot configure the release build"; }
     cmake --build "$build" -j "$jobs" >"$work/build.log" ||
         { tail -n 40 "$work/build.log" >&2; fail "the release build failed"; }
@@ -56,7 +57,9 @@ for f in bin/vantor bin/vantor-liste share/applications/org.vantor.Vantor.deskto
     share/metainfo/org.vantor.Vantor.metainfo.xml \
     share/icons/hicolor/scalable/apps/org.vantor.Vantor.svg \
     share/icons/hicolor/48x48/apps/org.vantor.Vantor.png share/man/man1/vantor-liste.1.gz \
-    share/doc/vantor/LICENSE; do
+    share/man/man1/vantor.1.gz share/doc/vantor/copyright share/doc/vantor/changelog.gz \
+    share/bash-completion/completions/vantor-liste share/zsh/vendor-completions/_vantor-liste \
+    share/fish/vendor_completions.d/vantor-liste.fish; do
     [ -f "$stage/$f" ] || fail "$f is not installed"
 done
 desktop="$stage/share/applications/org.vantor.Vantor.desktop"
@@ -64,7 +67,7 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate refuses the menu
 # Debian 12's appstreamcli fails on warnings too.
 appstreamcli validate --no-net "$stage/share/metainfo/org.vantor.Vantor.metainfo.xml" ||
     fail "appstreamcli refuses the metainfo file"
-grep -q '^  \\-\\-masques TEXTE' <<<"$(zcat "$stage/share/man/man1/vantor-liste.1.gz")" ||
+grep -q '^\.BI \\-\\-masques ' <<<"$(zcat "$stage/share/man/man1/vantor-liste.1.gz")" ||
     fail "the man page has no options"
 # Neither program needs a display to tell its version.
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$stage/bin/vantor" --version)" = \
@@ -111,11 +114,35 @@ for f in ./usr/bin/vantor ./usr/bin/vantor-liste ./usr/share/applications/org.va
     ./usr/share/metainfo/org.vantor.Vantor.metainfo.xml \
     ./usr/share/icons/hicolor/scalable/apps/org.vantor.Vantor.svg \
     ./usr/share/icons/hicolor/48x48/apps/org.vantor.Vantor.png \
-    ./usr/share/man/man1/vantor-liste.1.gz ./usr/share/doc/vantor/LICENSE; do
+    ./usr/share/man/man1/vantor-liste.1.gz ./usr/share/man/man1/vantor.1.gz \
+    ./usr/share/doc/vantor/copyright ./usr/share/doc/vantor/changelog.gz \
+    ./usr/share/bash-completion/completions/vantor-liste \
+    ./usr/share/zsh/vendor-completions/_vantor-liste \
+    ./usr/share/fish/vendor_completions.d/vantor-liste.fish ./usr/share/lintian/overrides/vantor; do
     grep -qx "$f" <<<"$contents" || fail "$f is not in the package"
 done
 outside=$(grep -v -e '^\./usr/' -e '^\./$' <<<"$contents" || true)
 [ -z "$outside" ] || fail "files outside /usr in the package: $outside"
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/org.vantor.Vantor.desktop)
 grep -qx 'Exec=/usr/bin/vantor' <<<"$entry" || fail "the packaged menu entry does not start /usr/bin/vantor"
+# The package's programs use the shared C++ runtime that Debian keeps up to date (Policy 4.13).
+dpkg-deb -x "$deb" "$work/unpacked"
+for program in vantor vantor-liste; do
+    readelf -d "$work/unpacked/usr/bin/$program" | grep -q 'NEEDED.*\[libstdc++\.so\.6\]' ||
+        fail "$program in the package does not use the shared libstdc++"
+done
+
+echo "==> lintian --pedantic on the package"
+# No error and no warning; the package's own overrides give the reason for each info tag kept.
+lintian -I -E --pedantic --show-overrides --fail-on error,warning "$deb" 2>&1 |
+    grep -v '^running with root privileges' | tee "$work/lintian.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian finds errors or warnings in the package"
+
+echo "==> cpack refuses a package from a build not made for it"
+cmake -S "$src" -B "$work/plain" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTOR_BUILD_TESTS=OFF \
+    -DVANTOR_BUILD_UI=OFF >"$work/plain.log" 2>&1 || { cat "$work/plain.log" >&2; fail "configure"; }
+if (cd "$work/plain" && cpack -G DEB >"$work/plain-cpack.log" 2>&1); then
+    fail "cpack made a package from a build without -DVANTOR_DEB=ON"
+fi
+grep -q 'VANTOR_DEB=ON' "$work/plain-cpack.log" || { cat "$work/plain-cpack.log" >&2; fail "cpack's refusal"; }
 echo "PASS: installed, run as a user, packaged"

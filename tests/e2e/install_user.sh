@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The user's side of install_e2e.sh, run as an unprivileged user in a home of its own:
-#   1. the installed program, started by its full path: "Traiter" (the size limit leaves the
-#      programs of the bin folder out), the limit unchecked, "Quitter"; it ends, and its
-#      settings are in $XDG_CONFIG_HOME/vantor, made private;
+#   1. the installed program, started by its full path, opens the user's videos folder, which
+#      holds a copy of the lister: "Traiter" (the size limit leaves it out), the limit unchecked,
+#      "Quitter"; it ends, and its settings are in $XDG_CONFIG_HOME/vantor, made private;
 #   2. started through the Exec line of the installed menu entry: it finds the unchecked limit
-#      again, so that "Traiter" lists the programs of the bin folder; "Quitter";
+#      again, so that "Traiter" lists the lister; "Quitter";
 #   3. under a file-size limit (prlimit, for the program only) smaller than its settings file:
 #      the limit checked again and "Quitter": the error box, the program goes on, the file is as
 #      it was and nothing is left beside it.
@@ -15,6 +15,12 @@ export DISPLAY=$2
 export XDG_CONFIG_HOME="$HOME/config"
 unset QT_QPA_PLATFORM
 settings="$XDG_CONFIG_HOME/vantor/vantor.ini"
+# The videos folder as xdg-user-dirs names it, with a name that is not ASCII.
+videos="$HOME/Vidéos"
+mkdir -p "$XDG_CONFIG_HOME" "$videos"
+# shellcheck disable=SC2016
+echo 'XDG_VIDEOS_DIR="$HOME/Vidéos"' >"$XDG_CONFIG_HOME/user-dirs.dirs"
+cp "$stage/bin/vantor-liste" "$videos/"
 
 pid=
 cleanup() {
@@ -72,7 +78,7 @@ click 531 507
 quit_and_end
 [ -f "$settings" ] || fail "no settings file in $XDG_CONFIG_HOME/vantor after \"Quitter\""
 [ "$(stat -c %a "$XDG_CONFIG_HOME/vantor")" = 700 ] || fail "the settings folder is not private"
-grep -qx "_rep_crt=$stage/bin" "$settings" || fail "_rep_crt is not the program's folder"
+grep -qx "_rep_crt=$videos" "$settings" || fail "_rep_crt is not the user's videos folder"
 grep -qx 'CheckBox_taille_limite_inf.checked=0' "$settings" || fail "the unchecked limit"
 
 # 2. Through the menu entry.
@@ -81,7 +87,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$stage/share/applications/org.vantor.Vantor.de
 read -ra command <<<"$exec_line"
 start "${command[@]}"
 click 663 563
-wait_for 300 lists_the_lister || fail "the run did not list the bin folder with the limit off"
+wait_for 300 lists_the_lister || fail "the run did not list the videos folder with the limit off"
 close_box
 quit_and_end
 lists_the_lister || fail "the list left the clipboard with the program"

@@ -1,6 +1,7 @@
 // The XDG desktop folder; windows_services_test.cpp has the Windows one.
 #ifndef _WIN32
 #include "platform/desktop.h"
+#include "platform/videos.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -80,6 +81,36 @@ TEST(Desktop, TakesAnAbsolutePathAndTheDefaultConfigFolder) {
     ScopedEnv x("XDG_CONFIG_HOME", "");  // unset or empty: ~/.config
     home.write(".config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + elsewhere.str() + "/\"\n");
     EXPECT_EQ(vantor::platform::desktopDirectory(), elsewhere.str());
+}
+
+// The videos folder of the user-dirs.dirs file, else the home folder, as xdg-user-dir says.
+TEST(Desktop, TheVideosFolderOrTheHome) {
+    const struct {
+        const char* what;
+        const char* userDirs;
+        const char* made;
+        const char* expected;  // under the home; "": the home itself
+    } cases[] = {
+        {"no file", nullptr, "Videos", ""},
+        {"named and there", "XDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n", "Vidéos", "Vidéos"},
+        {"named but gone", "XDG_VIDEOS_DIR=\"$HOME/Vidéos\"\n", nullptr, ""},
+        {"other keys only", "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n", "Bureau", ""},
+    };
+    for (const auto& c : cases) {
+        vantor::test::TempDir home;
+        ScopedEnv h("HOME", home.str());
+        ScopedEnv x("XDG_CONFIG_HOME", home.str() + "/.config");
+        if (c.userDirs)
+            home.write(".config/user-dirs.dirs", c.userDirs);
+        if (c.made)
+            home.dir(c.made);
+        EXPECT_EQ(vantor::platform::videosDirectory(),
+                  *c.expected ? home.str() + "/" + c.expected : home.str())
+            << c.what;
+    }
+    ScopedEnv h("HOME", "/nonexistent-home-of-nobody");
+    ScopedEnv x("XDG_CONFIG_HOME", "/nonexistent-home-of-nobody/.config");
+    EXPECT_EQ(vantor::platform::videosDirectory(), "");
 }
 
 }  // namespace

@@ -359,5 +359,20 @@ TEST(LitParametres, RenamedProgramReadsTheDefaults) {
     expectDesignValues(readFrom(renamed), renamed);
 }
 
+// An installed program's first start: no file, and the current directory is the user's videos
+// folder, not the program's; a stored directory is taken as it is.
+TEST(LitParametres, AStartFolderIsTheDefaultDirectory) {
+    TempDir dir;
+    SettingsPaths paths = pathsIn(dir);
+    paths.startFolder = "/home/zoé/Vidéos";
+    Read r = readFrom(paths);
+    EXPECT_EQ(r.rep_crt, "/home/zoé/Vidéos");
+    EXPECT_EQ(r.window.label1, "/home/zoé/Vidéos");
+
+    FakeSettingsWindow w;
+    enregistre_parametres(w, "/d", paths);
+    EXPECT_EQ(readFrom(paths).rep_crt, "/d");
+}
+
 }  // namespace
 }  // namespace vantor

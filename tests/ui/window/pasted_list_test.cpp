@@ -73,7 +73,13 @@ void PastedListTest::clipboardRowsAreTheListers() {
     const Listed listed = lister(*folder_, tree_);
     QCOMPARE(clipboardBytes(), listed.out);
     QCOMPARE(std::count(listed.out.begin(), listed.out.end(), '\n'), 6);
-    QCOMPARE(boxes.boxes[0].text.toStdString() + "\n", listed.err);
+    // The same summary, but for its first line: the window copied the list, the lister wrote it.
+    const std::string box = boxes.boxes[0].text.toStdString() + "\n";
+    QCOMPARE(box.substr(0, box.find('\n')),
+             std::string("   Les 6 résultats sont copiés dans le presse-papier"));
+    QCOMPARE(listed.err.substr(0, listed.err.find('\n')),
+             std::string("   6 lignes écrites sur la sortie standard"));
+    QCOMPARE(box.substr(box.find('\n')), listed.err.substr(listed.err.find('\n')));
     QVERIFY(boxes.boxes[0].text.endsWith(
         "\n\n   Attention : 1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir."));
 }

@@ -31,6 +31,7 @@ class StartupTest : public QObject {
   private slots:
     void firstStartWithoutSettings();
     void storedDirectoryDeletedSince();
+    void anInstalledProgramStartsInTheVideosFolder();
     void storedSettingsUncheckTheSizeLimit();
     void programFolderMissingToo();
     void centring_data();
@@ -115,6 +116,27 @@ void StartupTest::storedDirectoryDeletedSince() {
     QCOMPARE(control<ui::DirectoryListBox>(*w, "DirectoryListBox1")->directory(), folder.qdir());
     QCOMPARE(control<QLineEdit>(*w, "Edit2")->text(), QString("avi,mkv"));  // the stored list
     QVERIFY(boxes.boxes.isEmpty());
+}
+
+// The start folder stands for the program's folder, meaningless under /usr/bin: at the first
+// start, and in place of a stored directory deleted since.
+void StartupTest::anInstalledProgramStartsInTheVideosFolder() {
+    ProgramFolder folder;
+    folder.root.dir("Vidéos");
+    SettingsPaths paths = folder.paths();
+    paths.startFolder = folder.path("Vidéos");
+    const QString videos = QString::fromStdString(paths.startFolder);
+    for (const std::string& stored : {std::string(), "_rep_crt=" + folder.path("parti") + "\n"}) {
+        if (!stored.empty())
+            folder.writeSettings(stored);
+        BoxAnswerer boxes;
+        auto w = openWindow(paths);
+        QCOMPARE(w->rep_crt(), paths.startFolder);
+        QCOMPARE(w->rep_exe(), folder.dir());
+        QCOMPARE(labelText(*w, "Label1"), videos);
+        QCOMPARE(control<ui::DirectoryListBox>(*w, "DirectoryListBox1")->directory(), videos);
+        QVERIFY(boxes.boxes.isEmpty());
+    }
 }
 
 void StartupTest::storedSettingsUncheckTheSizeLimit() {
