@@ -474,7 +474,7 @@ TEST(ListerLimits, ALowDescriptorLimitStillSortsAWalkStoppedAtTheCap) {
     TempDir scratch;
     const std::vector<std::string> args{"--sans-taille-min", tree.str()};
     const Outcome whole = launch(scratch, args, {}, kPlain);
-    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(whole.status, 3) << whole.err;  // the list is cut at the cap
     ASSERT_EQ(lineCount(whole.out), 1050);
     for (const rlim_t limit : {4, 8, 16}) {
         for (int run = 0; run < 10; ++run) {
@@ -488,7 +488,7 @@ TEST(ListerLimits, ALowDescriptorLimitStillSortsAWalkStoppedAtTheCap) {
                     setrlimit(RLIMIT_NOFILE, &rl);
                 },
                 kPlain);
-            ASSERT_EQ(o.status, 0) << o.err;
+            ASSERT_EQ(o.status, 3) << o.err;
             ASSERT_EQ(o.out, whole.out);
             ASSERT_EQ(o.err, whole.err);
         }
