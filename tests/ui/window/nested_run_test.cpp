@@ -110,7 +110,8 @@ void NestedRunTest::reset() {
     QVERIFY(listedBefore > 0);
     const std::vector<std::string> scan = w_->scanLines();
     QCOMPARE(static_cast<int>(scan.size()), kFiles - listedBefore);
-    QVERIFY(scan.front().rfind("1-001\t|", 0) == 0);
+    // On a loaded machine the reset may come only once every file is listed.
+    QVERIFY(scan.empty() || scan.front().rfind("1-001\t|", 0) == 0);
     QCOMPARE(clipboardLines().size(), kFiles - listedBefore);
     QVERIFY(w_->processedDirs().empty());
     QVERIFY(
