@@ -139,6 +139,11 @@ void LineMemo::replaceLines(const QStringList& lines) {
     keepCaret(true);
     appendLines(lines);
     keepCaret(false);
+    // The caret kept its place, but its anchor went with the insertion to the end: nothing is
+    // left selected, so that a key typed in the memo replaces no line.
+    QTextCursor caret = textCursor();
+    caret.clearSelection();
+    setTextCursor(caret);
     doc->setUndoRedoEnabled(undo);
     keepStart_ = true;
 }

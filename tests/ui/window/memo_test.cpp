@@ -48,6 +48,7 @@ class MemoTest : public QObject {
     void keysTypedBeforeTheViewCatchesUpGoAfterTheLines();
     void aRunsLongLinesAreWholeReachableAndEditable();
     void theCountShowsAsSoonAsAShortcutWalkEnds();
+    void aRunLeavesTheScanListUnselected();
 };
 
 void MemoTest::theViewFollowsTheEndUnlessScrolledAway() {
@@ -174,6 +175,37 @@ void MemoTest::theCountShowsAsSoonAsAShortcutWalkEnds() {
     QCOMPARE(labelText(*w, "Label13"), QString::number(examined / 20 * 20));
     auto* count = control<QLabel>(*w, "Label13");
     QCOMPARE(count->size(), count->sizeHint());
+}
+
+// After a run the spreadsheet list is wholly selected and the scan list is not: a key typed into
+// Memo1 goes in beside its lines.
+void MemoTest::aRunLeavesTheScanListUnselected() {
+    ProgramFolder folder;
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
+        folder.root.file(std::string("arbre/") + name, 12'000'000);
+    folder.writeSettings("_rep_crt=" + folder.path("arbre") + "\n");
+    auto w = openWindow(folder.paths());
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+    auto* scan = control<ui::LineMemo>(*w, "Memo1");
+    auto* sheet = control<ui::LineMemo>(*w, "Memo2");
+    QVERIFY(!scan->textCursor().hasSelection());
+    QCOMPARE(scan->textCursor().position(), 0);
+    QCOMPARE(sheet->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+             sheet->toPlainText());
+    QVERIFY(!sheet->toPlainText().isEmpty());
+
+    const std::vector<std::string> before = w->scanLines();
+    QCOMPARE(before.size(), std::size_t{3});
+    scan->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(scan, Qt::Key_X);
+    const std::vector<std::string> after = w->scanLines();
+    QCOMPARE(after.size(), std::size_t{3});
+    QCOMPARE(after[0], "x" + before[0]);
+    QCOMPARE(after[2], before[2]);
 }
 
 QTEST_MAIN(MemoTest)
