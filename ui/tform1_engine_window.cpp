@@ -82,7 +82,7 @@ void TForm1::processEventsNow() {
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
         const auto now = std::chrono::steady_clock::now();
-        if (walkEvents_ && now - lastPaint_ < kPaintInterval) {
+        if (walkEvents_ && !paintNow_ && now - lastPaint_ < kPaintInterval) {
             // The backing store waits for this request before it asks again: one is owed.
             paintDeferred_ = true;
             if (!paintTimerSet_) {
