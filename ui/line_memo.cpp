@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,6 +14,21 @@
 #include <cmath>
 
 namespace vantor::ui {
+
+namespace {
+
+// A line that a font without shaping draws wrong: a combining mark (the accents of a name in
+// decomposed form, as a Mac writes them) stands beside its letter, and a character outside the
+// BMP takes two code units.
+bool needsShaping(QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x300 && (c.isMark() || c.isSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
 
 // Qt's plain text layout, kept silent during the memo's own additions, and whose width also
 // counts the lines not laid out yet when the font has a fixed pitch.
@@ -70,7 +86,8 @@ class LineMemo::Layout : public QPlainTextDocumentLayout {
     }
 
     // A line's width as Qt lays it out, from the one advance and the tab stops, with the margin
-    // on either side; 0 when the font's advances differ.
+    // on either side; 0 when the font's advances differ. A line that needs shaping is measured
+    // run by run between its tabs, as it is drawn.
     qreal lineWidth(QStringView text) const {
         const qreal advance = fixedAdvance();
         if (advance <= 0)
@@ -82,6 +99,21 @@ class LineMemo::Layout : public QPlainTextDocumentLayout {
         if (const QPaintDevice* device = paintDevice())
             tab *= device->logicalDpiY() / 96.0;
         qreal x = margin;
+        if (needsShaping(text)) {
+            QFont shaped = document()->defaultFont();
+            shaped.setStyleStrategy(QFont::PreferDefault);
+            const QFontMetricsF metrics(shaped, paintDevice());
+            for (qsizetype from = 0; from <= text.size();) {
+                qsizetype to = text.indexOf(u'\t', from);
+                if (to < 0)
+                    to = text.size();
+                x += metrics.horizontalAdvance(text.sliced(from, to - from).toString());
+                if (to < text.size())
+                    x = (std::floor(x / tab) + 1) * tab;
+                from = to + 1;
+            }
+            return x + margin;
+        }
         for (QChar c : text)
             x = c == u'\t' ? (std::floor(x / tab) + 1) * tab : x + advance;
         return x + margin;
@@ -114,9 +146,22 @@ void LineMemo::appendLines(const QStringList& lines) {
         QTextCursor end(doc);
         end.beginEditBlock();
         end.movePosition(QTextCursor::End);
-        if (!doc->isEmpty())
-            end.insertBlock();
-        end.insertText(lines.join(u'\n'));
+        // A font that skips shaping (Memo1's, for speed) is shaped on the lines that need it.
+        const bool unshaped = doc->defaultFont().styleStrategy() & QFont::PreferNoShaping;
+        QTextCharFormat plain, shaped;
+        shaped.setFontStyleStrategy(QFont::PreferDefault);
+        bool first = doc->isEmpty();
+        for (qsizetype from = 0; from < lines.size();) {
+            const bool shape = unshaped && needsShaping(lines[from]);
+            qsizetype to = from + 1;
+            while (to < lines.size() && (unshaped && needsShaping(lines[to])) == shape)
+                ++to;
+            if (!first)
+                end.insertBlock(QTextBlockFormat(), shape ? shaped : plain);
+            first = false;
+            end.insertText(lines.mid(from, to - from).join(u'\n'), shape ? shaped : plain);
+            from = to;
+        }
         end.endEditBlock();
     }
     for (const QString& line : lines)
