@@ -434,12 +434,14 @@ bool writeProfileString(const std::string& section, const std::string& key,
         ::close(fd);
         return false;
     }
-    const std::string updated =
-        withValue(former->substr(0, withoutPadding(*former)), section, key, stored);
+    const bool replaceable = replaceKeepsIdentity(folderOf(target), st);
+    // A file written in place may end with the blanks of a save cut short there: they go.
+    const std::string updated = withValue(
+        replaceable ? *former : former->substr(0, withoutPadding(*former)), section, key, stored);
     bool ok = true;
     if (updated != *former) {
         Replaced r = Replaced::NotPossible;
-        if (replaceKeepsIdentity(folderOf(target), st))
+        if (replaceable)
             r = replaceFile(target, updated, &st);
         ok = r == Replaced::NotPossible ? writeInPlace(fd, *former, updated) : r == Replaced::Done;
     }

@@ -82,7 +82,8 @@ pid=
 
 keeper_runs || fail "no clipboard keeper after SIG$signal"
 keeper=$(pgrep -f -- "--garde-presse-papier $DISPLAY\$" | head -n 1)
-holds_the_list || fail "the list left the clipboard with the program"
+# A loaded machine may give the keeper more than the 3 s the program waits.
+wait_for 100 holds_the_list || fail "the list left the clipboard with the program"
 [ "$(readlink "/proc/$keeper/cwd")" = / ] || fail "the keeper keeps the folder $(readlink "/proc/$keeper/cwd")"
 # Its standard descriptors on /dev/null, and its X connection.
 held=$(for fd in "/proc/$keeper/fd/"*; do readlink "$fd" | sed 's/:.*//'; done | sort | tr '\n' ' ')
@@ -111,9 +112,10 @@ exec 8> >(exit 0)
 sleep 0.5
 (printf 'gardé' | exec "$program" --garde-presse-papier "$DISPLAY" 3>&8) &
 exec 8>&-
-wait_for 100 keeper_runs || fail "no keeper by hand"
+serves_it() { [ "$(timeout 10 xclip -o -selection clipboard 2>/dev/null)" = gardé ]; }
+wait_for 100 serves_it || fail "the keeper by hand serves no text"
 sleep 0.5
 keeper_runs || fail "the keeper died when nobody read its answer"
-[ "$(timeout 10 xclip -o -selection clipboard)" = gardé ] || fail "the keeper by hand serves no text"
+serves_it || fail "the keeper by hand stopped serving its text"
 end_clipboard_keeper
 echo "PASS: SIG$signal ends the window with its list kept on the clipboard"
