@@ -62,12 +62,15 @@ has_box() { [ -n "$(box)" ]; }
 gone() { ! has_box; }
 ended() { [ ! -e "/proc/$pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat"; }
 
-# "Traiter" (617, 543; 92 x 40), then the summary box closed.
+# "Traiter" (617, 543; 92 x 40), then the summary box closed; SIGHUP comes while it is open, and
+# closes it.
 xdotool mousemove --window "$window" 663 563 click 1
 wait_for 300 has_box || fail "no summary box after \"Traiter\""
 holds_the_list || fail "the clipboard's rows are not the lister's"
-xdotool windowfocus --sync "$(box)" key --clearmodifiers Return
-wait_for 100 gone || fail "the summary box stays open"
+if [ "$signal" != HUP ]; then
+    xdotool windowfocus --sync "$(box)" key --clearmodifiers Return
+    wait_for 100 gone || fail "the summary box stays open"
+fi
 
 # A package upgrade replaces the program file; the settings file goes, to see that none comes.
 rm "$work/prog/vantor" "$work/prog/vantor.ini"
