@@ -11,7 +11,9 @@
 #include <unistd.h>
 #include <QClipboard>
 #include <QDialog>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 
@@ -20,6 +22,62 @@
 #endif
 #include "ui/application.h"
 #include "ui/desktop_session.h"
+
+#ifndef _WIN32
+namespace {
+
+// SIGTERM, SIGINT or SIGHUP ends the window as its close box does: nothing is saved, a running
+// run goes on to its end, and the clipboard goes to the keeper. The boxes open at that moment,
+// start-up's included, are closed as by their close box, so that nothing waits for the user; a
+// box that start-up shows afterwards is closed as it comes. A second signal ends the program at
+// once (platform/ending_signals.h).
+class EndOnSignal : public QObject {
+  public:
+    explicit EndOnSignal(int fd) : notifier_(fd, QSocketNotifier::Read) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this, fd] {
+            char number = 0;
+            while (::read(fd, &number, 1) > 0) {
+            }
+            asked_ = true;
+            end();
+            if (!window_)
+                closer_.start(20);
+        });
+        connect(&closer_, &QTimer::timeout, this, [this] {
+            closeBoxes();
+            if (window_)
+                closer_.stop();
+        });
+    }
+    // The window, once made; one asked to end before is closed at once.
+    void watch(QWidget* window) {
+        window_ = window;
+        if (asked_)
+            end();
+    }
+    bool asked() const { return asked_; }
+
+  private:
+    void end() {
+        if (window_)
+            window_->close();
+        closeBoxes();
+    }
+    static void closeBoxes() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible())
+                box->reject();
+        }
+    }
+
+    QSocketNotifier notifier_;
+    QTimer closer_;
+    QPointer<QWidget> window_;
+    bool asked_ = false;
+};
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -35,8 +93,8 @@ int main(int argc, char** argv) {
 #ifndef _WIN32
     if (argc > 1 && std::strcmp(argv[1], vantor::app::kKeeperSwitch) == 0)
         return vantor::app::runClipboardKeeper(argc, argv);
-    // Caught from the start, so that one that comes during start-up is handled once the loop
-    // runs.
+    // Caught from the start: one that comes during start-up is handled by the first event loop
+    // that runs, a start-up box's included.
     const int endingSignals = vantor::platform::catchEndingSignals();
 #endif
     // The program takes no other arguments of its own, and none of Qt's either.
@@ -47,6 +105,11 @@ int main(int argc, char** argv) {
     // The desktop's name for the window, so that its taskbar shows the menu entry's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));
 
+#ifndef _WIN32
+    std::unique_ptr<EndOnSignal> endOnSignal;
+    if (endingSignals >= 0)
+        endOnSignal = std::make_unique<EndOnSignal>(endingSignals);
+#endif
     vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
     environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     vantor::ui::TForm1 form(std::move(environment));
@@ -54,28 +117,17 @@ int main(int argc, char** argv) {
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,
                      [] { QCoreApplication::exit(0); });
 #ifndef _WIN32
-    // SIGTERM, SIGINT or SIGHUP ends the window as its close box does: nothing is saved, a
-    // running run goes on to its end, and the clipboard goes to the keeper below. The boxes
-    // open at that moment are closed as by their close box, so that nothing waits for the
-    // user. A second signal ends the program at once.
-    std::unique_ptr<QSocketNotifier> signalled;
-    if (endingSignals >= 0) {
-        signalled = std::make_unique<QSocketNotifier>(endingSignals, QSocketNotifier::Read);
-        QObject::connect(signalled.get(), &QSocketNotifier::activated, &form,
-                         [&form, endingSignals] {
-                             char number = 0;
-                             while (::read(endingSignals, &number, 1) > 0) {
-                             }
-                             form.close();
-                             for (QWidget* w : QApplication::topLevelWidgets()) {
-                                 if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible())
-                                     box->reject();
-                             }
-                         });
-    }
+    if (endOnSignal)
+        endOnSignal->watch(&form);
+    const bool endedInStartup = endOnSignal && endOnSignal->asked();
+#else
+    const bool endedInStartup = false;
 #endif
-    form.show();
-    const int status = QApplication::exec();
+    int status = 0;
+    if (!endedInStartup) {
+        form.show();
+        status = QApplication::exec();
+    }
 #ifndef _WIN32
     // Qt hands the clipboard to a clipboard manager at its end where one runs; the keeper, which
     // stands back for one, serves it where none does.

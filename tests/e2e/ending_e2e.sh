@@ -21,6 +21,12 @@ fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+read_clipboard() { timeout 10 xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null; }
+holds_the_list() { read_clipboard && cmp -s "$work/expected" "$work/clipboard"; }
+box() { xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -n 1; }
+has_box() { [ -n "$(box)" ]; }
+gone() { ! has_box; }
+ended() { [ ! -e "/proc/$pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat"; }
 
 # By hand: a usage line in French on standard error, status 2, nothing else.
 by_hand() {
@@ -36,6 +42,23 @@ by_hand --garde-presse-papier
 by_hand --garde-presse-papier ""
 by_hand --garde-presse-papier "$DISPLAY" de-trop
 by_hand --garde-presse-papier :4711  # no such display
+
+# During start-up, while a box waits for the user (a settings file of 2 GiB is refused): the
+# box closes, the program ends, and the file is left alone.
+mkdir "$work/debut"
+cp "$program" "$work/debut/vantor"
+printf '[GENERAL]\n' >"$work/debut/vantor.ini"
+truncate -s 2G "$work/debut/vantor.ini"
+(QT_QPA_PLATFORM=xcb exec "$work/debut/vantor") &
+pid=$!
+wait_for 600 has_box || fail "no box for the settings file at start-up"
+kill -"$signal" "$pid"
+wait_for 300 ended || fail "SIG$signal during a start-up box does not end the program"
+status=0
+wait "$pid" || status=$?
+pid=
+[ "$status" -eq 0 ] || fail "the program ended with status $status after SIG$signal at start-up"
+[ "$(stat -c %s "$work/debut/vantor.ini")" -eq $((2 << 30)) ] || fail "the settings file changed"
 
 tree="$work/disque/films"
 mkdir -p "$tree"
@@ -55,12 +78,6 @@ reader=$!
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
 
-read_clipboard() { timeout 10 xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null; }
-holds_the_list() { read_clipboard && cmp -s "$work/expected" "$work/clipboard"; }
-box() { xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -n 1; }
-has_box() { [ -n "$(box)" ]; }
-gone() { ! has_box; }
-ended() { [ ! -e "/proc/$pid" ] || grep -q '^[0-9]* (.*) Z' "/proc/$pid/stat"; }
 
 # "Traiter" (617, 543; 92 x 40), then the summary box closed; SIGHUP comes while it is open, and
 # closes it.
