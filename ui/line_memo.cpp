@@ -1,6 +1,9 @@
 #include "ui/line_memo.h"
 
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -26,6 +29,17 @@ bool needsShaping(QStringView text) {
             return true;
     }
     return false;
+}
+
+// The format of such a line, in a memo whose font skips shaping.
+QTextCharFormat shapedFormat() {
+    QTextCharFormat f;
+    f.setFontStyleStrategy(QFont::PreferDefault);
+    return f;
+}
+
+bool skipsShaping(const QTextDocument* doc) {
+    return doc->defaultFont().styleStrategy() & QFont::PreferNoShaping;
 }
 
 }  // namespace
@@ -136,6 +150,47 @@ LineMemo::LineMemo(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&catchUpTimer_, &QTimer::timeout, this, &LineMemo::catchUp);
 }
 
+void LineMemo::shapeLines(int from, int to) {
+    QTextDocument* doc = document();
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (!needsShaping(b.text()))
+            continue;
+        QTextCursor line(b);
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.mergeCharFormat(shapedFormat());
+    }
+}
+
+// What the user types or pastes is shaped where it needs to be, as the lines added are, in the
+// same step of the undo history as the typing.
+template <typename Edit>
+void LineMemo::editShaping(bool shape, Edit&& edit) {
+    if (!shape || !skipsShaping(document())) {
+        edit();
+        return;
+    }
+    QTextCursor group(document());
+    group.beginEditBlock();
+    const int from = textCursor().selectionStart();
+    edit();
+    shapeLines(from, textCursor().position());
+    group.endEditBlock();
+}
+
+void LineMemo::keyPressEvent(QKeyEvent* event) {
+    editShaping(needsShaping(event->text()), [&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void LineMemo::inputMethodEvent(QInputMethodEvent* event) {
+    editShaping(needsShaping(event->commitString()),
+                [&] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void LineMemo::insertFromMimeData(const QMimeData* source) {
+    editShaping(source->hasText() && needsShaping(source->text()),
+                [&] { QPlainTextEdit::insertFromMimeData(source); });
+}
+
 void LineMemo::appendLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
@@ -147,9 +202,8 @@ void LineMemo::appendLines(const QStringList& lines) {
         end.beginEditBlock();
         end.movePosition(QTextCursor::End);
         // A font that skips shaping (Memo1's, for speed) is shaped on the lines that need it.
-        const bool unshaped = doc->defaultFont().styleStrategy() & QFont::PreferNoShaping;
-        QTextCharFormat plain, shaped;
-        shaped.setFontStyleStrategy(QFont::PreferDefault);
+        const bool unshaped = skipsShaping(doc);
+        const QTextCharFormat plain, shaped = shapedFormat();
         bool first = doc->isEmpty();
         for (qsizetype from = 0; from < lines.size();) {
             const bool shape = unshaped && needsShaping(lines[from]);

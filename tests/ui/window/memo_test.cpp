@@ -1,5 +1,6 @@
 // Memo1 and Memo2 take the walk's lines without laying each one out: every line is there in
 // full, the user can still edit them, and the scroll bars reach lines that were never shown.
+#include <QClipboard>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QLabel>
@@ -269,6 +270,32 @@ void MemoTest::decomposedAccentsAndCharactersOutsideTheBmpAreDrawnAsInMemo2() {
                 .resolve(memo->document()->defaultFont())
                 .styleStrategy() &
             QFont::PreferNoShaping);
+
+    // Typed by the user on a line of its own after the composed name's, the same once the
+    // typing is over.
+    memo->setFocus();
+    QTextCursor after(composed);
+    after.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(after);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "tape");
+    QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(QChar(0x0301)),
+                        Qt::NoModifier);
+    const QTextBlock typed = composed.next();
+    QCOMPARE(typed.text(), QString::fromUtf8("tape\u0301"));
+    QCOMPARE(glyphs(typed, false), glyphs(typed, true));  // at once
+    // One undo takes the mark away, its shaping with it, not the shaping alone.
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(composed.next().text(), QString("tape"));
+    // Pasted, the same.
+    QTextCursor afterTyped(block(QStringLiteral("tape")));
+    afterTyped.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(afterTyped);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\ncolle\u0301"));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    const QTextBlock pasted = block(QStringLiteral("colle"));
+    QCOMPARE(pasted.text(), QString::fromUtf8("colle\u0301"));
+    QCOMPARE(glyphs(pasted, false), glyphs(pasted, true));
 
     // The horizontal range is the widest line's as laid out, the line of 60 characters.
     QTextBlock widest;
