@@ -90,16 +90,16 @@ TEST(AjouteColonne, BreaksBecomeQuestionMarksAndBadBytesReplacementCharacters) {
         {std::string("a\x01\x1B\x1F\x7F", 5) + "b", "a????b", true},
         {"a\u0085b\u2028c\u2029d", "a?b?c?d", true},
         {"a\uFDD0b\uFDD1c", "a?b?c", true},  // a text widget's frame marks
-        {"\u2027\u202A\u0084\u00A0\uFDCF\uFDD2", "\u2027\u202A\u0084\u00A0\uFDCF\uFDD2",
-         true},                                              // their neighbours stay
-        {"\xE9t\xE9", bad + "t" + bad, false},               // Latin-1
-        {"coup\xC3", "coup" + bad, false},                   // cut at the end
-        {"\xC3\xA9\xA9", "é" + bad, false},                  // a stray continuation
-        {"\xC0\xAF", bad + bad, false},                      // overlong "/"
-        {"\xE0\x80\xAF", bad + bad + bad, false},            // overlong too
-        {"\xED\xA0\x80", bad + bad + bad, false},            // a surrogate
-        {"\xF4\x90\x80\x80", bad + bad + bad + bad, false},  // past U+10FFFF
-        {"\xE2\x80", bad + bad, false},                      // a separator cut short
+        {"\uFDCF\uFDD2", "\uFDCF\uFDD2", true},
+        {"\u2027\u202A\u0084\u00A0", "\u2027\u202A\u0084\u00A0", true},  // their neighbours stay
+        {"\xE9t\xE9", bad + "t" + bad, false},                           // Latin-1
+        {"coup\xC3", "coup" + bad, false},                               // cut at the end
+        {"\xC3\xA9\xA9", "é" + bad, false},                              // a stray continuation
+        {"\xC0\xAF", bad + bad, false},                                  // overlong "/"
+        {"\xE0\x80\xAF", bad + bad + bad, false},                        // overlong too
+        {"\xED\xA0\x80", bad + bad + bad, false},                        // a surrogate
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad, false},              // past U+10FFFF
+        {"\xE2\x80", bad + bad, false},                                  // a separator cut short
         {"\xFF\xFE", bad + bad, false},
     };
     for (const auto& c : cases) {
