@@ -9,12 +9,76 @@
 #include "app/command_line.h"
 #include "platform/descriptor_budget.h"
 #ifndef _WIN32
+#include <unistd.h>
 #include <QClipboard>
+#include <QDialog>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <memory>
 
 #include "app/clipboard_keeper.h"
+#include "platform/ending_signals.h"
 #endif
 #include "ui/application.h"
 #include "ui/desktop_session.h"
+
+#ifndef _WIN32
+namespace {
+
+// SIGTERM, SIGINT or SIGHUP ends the window as its close box does: nothing is saved, a running
+// run goes on to its end, and the clipboard goes to the keeper. The boxes open at that moment,
+// start-up's included, are closed as by their close box, so that nothing waits for the user; a
+// box that start-up shows afterwards is closed as it comes. A second signal ends the program at
+// once (platform/ending_signals.h).
+class EndOnSignal : public QObject {
+  public:
+    explicit EndOnSignal(int fd) : notifier_(fd, QSocketNotifier::Read) {
+        connect(&notifier_, &QSocketNotifier::activated, this, [this, fd] {
+            char number = 0;
+            while (::read(fd, &number, 1) > 0) {
+            }
+            asked_ = true;
+            end();
+            if (!window_)
+                closer_.start(20);
+        });
+        connect(&closer_, &QTimer::timeout, this, [this] {
+            closeBoxes();
+            if (window_)
+                closer_.stop();
+        });
+    }
+    // The window, once made; one asked to end before is closed at once.
+    void watch(QWidget* window) {
+        window_ = window;
+        if (asked_)
+            end();
+    }
+    bool asked() const { return asked_; }
+
+  private:
+    void end() {
+        if (window_)
+            window_->close();
+        closeBoxes();
+    }
+    static void closeBoxes() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QDialog*>(w); box && box->isVisible())
+                box->reject();
+        }
+    }
+
+    QSocketNotifier notifier_;
+    QTimer closer_;
+    QPointer<QWidget> window_;
+    bool asked_ = false;
+};
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -24,7 +88,10 @@ int main(int argc, char** argv) {
 #endif
 #ifndef _WIN32
     if (argc > 1 && std::strcmp(argv[1], vantor::app::kKeeperSwitch) == 0)
-        return vantor::app::runClipboardKeeper();
+        return vantor::app::runClipboardKeeper(argc, argv);
+    // Caught from the start: one that comes during start-up is handled by the first event loop
+    // that runs, a start-up box's included.
+    const int endingSignals = vantor::platform::catchEndingSignals();
 #endif
     std::vector<char*> qtArguments;
     if (const auto status = vantor::app::answerCommandLine(argc, argv, qtArguments))
@@ -36,14 +103,29 @@ int main(int argc, char** argv) {
     // The desktop's name for the window, so that its taskbar shows the menu entry's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));
 
+#ifndef _WIN32
+    std::unique_ptr<EndOnSignal> endOnSignal;
+    if (endingSignals >= 0)
+        endOnSignal = std::make_unique<EndOnSignal>(endingSignals);
+#endif
     vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
     environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     vantor::ui::TForm1 form(std::move(environment));
     vantor::ui::nameApplicationAfter(form);
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,
                      [] { QCoreApplication::exit(0); });
-    form.show();
-    const int status = QApplication::exec();
+#ifndef _WIN32
+    if (endOnSignal)
+        endOnSignal->watch(&form);
+    const bool endedInStartup = endOnSignal && endOnSignal->asked();
+#else
+    const bool endedInStartup = false;
+#endif
+    int status = 0;
+    if (!endedInStartup) {
+        form.show();
+        status = QApplication::exec();
+    }
 #ifndef _WIN32
     // Qt hands the clipboard to a clipboard manager at its end where one runs; the keeper, which
     // stands back for one, serves it where none does.

@@ -36,11 +36,13 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
 namespace {
 
 // A character that a text widget or a spreadsheet takes as a line or cell break: the C0
-// controls, DEL, NEL (U+0085), and the line and paragraph separators (U+2028, U+2029).
+// controls, DEL, NEL (U+0085), the line and paragraph separators (U+2028, U+2029), and U+FDD0
+// and U+FDD1, which Qt's text document takes as the bounds of a frame and splits a line at.
 bool breaksLines(std::string_view ch) {
     const auto c = static_cast<unsigned char>(ch[0]);
     return (ch.size() == 1 && (c < 0x20 || c == 0x7F)) || ch == "\xC2\x85" ||
-           ch == "\xE2\x80\xA8" || ch == "\xE2\x80\xA9";
+           ch == "\xE2\x80\xA8" || ch == "\xE2\x80\xA9" || ch == "\xEF\xB7\x90" ||
+           ch == "\xEF\xB7\x91";
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ Colonnes colonnes(std::string_view dir, std::string_view name, PathStyle style);
 std::size_t utf8Length(std::string_view text, std::size_t i);
 
 // Appends a column's text to `line` as one line of valid UTF-8: a character that breaks lines or
-// cells (C0 controls, DEL, U+0085, U+2028, U+2029) becomes "?", and each byte that is not part
+// cells (C0 controls, DEL, U+0085, U+2028, U+2029, and U+FDD0 and U+FDD1, which a text widget
+// splits at) becomes "?", and each byte that is not part
 // of a UTF-8 character becomes U+FFFD. Returns false when there was such a byte.
 bool appendColumn(std::string& line, std::string_view text);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace vantor::platform {
@@ -27,11 +29,17 @@ std::string readProfileString(const std::string& section, const std::string& key
 bool writeProfileString(const std::string& section, const std::string& key,
                         const std::string& value, const std::string& file);
 
+// The size in bytes of the regular file `file` (through a symbolic link), or nothing when there
+// is none or it cannot be asked.
+std::optional<std::uint64_t> profileFileSize(const std::string& file);
+
 // For tests: the points of a write at which a test can stop the process.
 enum class ProfileWriteStep {
-    TempCreated,     // the new file exists, empty, beside the settings file
-    TempWritten,     // the new file holds the whole text, not yet renamed
-    InPlaceWritten,  // the file rewritten in place, not yet cut to its new length
+    TempCreated,      // the new file exists, empty, beside the settings file
+    TempWritten,      // the new file holds the whole text, not yet renamed
+    InPlaceReserved,  // room made for an in-place rewrite, nothing changed yet
+    InPlaceWritten,   // the file rewritten in place, padded with blanks to its former length
+                      // when shorter, not yet cut to its new length
 };
 inline void (*profileWriteHook)(ProfileWriteStep) = nullptr;
 

@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/errors.h"
@@ -26,7 +28,7 @@ constexpr int kQueFicOuNonItems = 3;
 constexpr int kSousRepItems = 2;
 
 std::string readText(const SettingsPaths& paths, const char* key, const std::string& def) {
-    if (paths.noHome)
+    if (paths.noHome || paths.refused)
         return def;
     return platform::readProfileString(kSection, key, def, paths.iniFile);
 }
@@ -73,6 +75,19 @@ void write(const SettingsPaths& paths, const char* key, int value) {
 
 }  // namespace
 
+std::string refuseOversizedSettings(SettingsPaths& paths) {
+    if (paths.noHome)
+        return {};
+    const std::optional<std::uint64_t> size = platform::profileFileSize(paths.iniFile);
+    if (!size || *size <= kSettingsFileMax)
+        return {};
+    paths.refused = true;
+    return "Le fichier de réglages " + paths.iniFile + " n'est pas lu : avec ses " +
+           std::to_string(*size) +
+           " octets, il est bien trop grand pour en être un. La fenêtre part des réglages par "
+           "défaut, et ce fichier ne sera pas réécrit.";
+}
+
 void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths) {
     rep_crt = readText(paths, kRepCrt, paths.firstFolder());
     window.setEdit2Text(readEditText(paths, kEdit2, kDefaultEdit2Text));
@@ -88,7 +103,7 @@ void lit_parametres(SettingsWindow& window, std::string& rep_crt, const Settings
 
 void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
                            const SettingsPaths& paths) {
-    if (paths.noHome ||
+    if (paths.noHome || paths.refused ||
         (!paths.userFolder.empty() && !platform::makePrivateFolder(paths.userFolder)))
         writeFailed(paths);
     write(paths, kRepCrt, rep_crt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/scan_options.h"
@@ -55,7 +56,18 @@ struct SettingsPaths {
     std::string startFolder = {};
 
     const std::string& firstFolder() const { return startFolder.empty() ? repExe : startFolder; }
+    // The file was refused at start-up as far too large for settings: reading gives the
+    // defaults, and writing fails at the first key rather than rewrite it.
+    bool refused = false;
 };
+
+// The largest settings file read: the eight keys take a few kilobytes at most, comments
+// included; a larger file is no settings file, and reading it key by key would take minutes.
+inline constexpr std::uint64_t kSettingsFileMax = std::uint64_t{1} << 20;
+
+// Refuses a settings file larger than kSettingsFileMax: marks `paths` refused and returns the
+// message that tells the user; the empty text when the file is missing or of a sound size.
+std::string refuseOversizedSettings(SettingsPaths& paths);
 
 // Derives the paths from a program file's full path, in the platform's path syntax.
 SettingsPaths settingsPathsFor(const std::string& programFile);

@@ -1,11 +1,15 @@
 #include "ui/line_memo.h"
 
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QPlainTextDocumentLayout>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,6 +17,32 @@
 #include <cmath>
 
 namespace vantor::ui {
+
+namespace {
+
+// A line that a font without shaping draws wrong: a combining mark (the accents of a name in
+// decomposed form, as a Mac writes them) stands beside its letter, and a character outside the
+// BMP takes two code units.
+bool needsShaping(QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x300 && (c.isMark() || c.isSurrogate()))
+            return true;
+    }
+    return false;
+}
+
+// The format of such a line, in a memo whose font skips shaping.
+QTextCharFormat shapedFormat() {
+    QTextCharFormat f;
+    f.setFontStyleStrategy(QFont::PreferDefault);
+    return f;
+}
+
+bool skipsShaping(const QTextDocument* doc) {
+    return doc->defaultFont().styleStrategy() & QFont::PreferNoShaping;
+}
+
+}  // namespace
 
 // Qt's plain text layout, kept silent during the memo's own additions, and whose width also
 // counts the lines not laid out yet when the font has a fixed pitch.
@@ -70,7 +100,8 @@ class LineMemo::Layout : public QPlainTextDocumentLayout {
     }
 
     // A line's width as Qt lays it out, from the one advance and the tab stops, with the margin
-    // on either side; 0 when the font's advances differ.
+    // on either side; 0 when the font's advances differ. A line that needs shaping is measured
+    // run by run between its tabs, as it is drawn.
     qreal lineWidth(QStringView text) const {
         const qreal advance = fixedAdvance();
         if (advance <= 0)
@@ -82,6 +113,21 @@ class LineMemo::Layout : public QPlainTextDocumentLayout {
         if (const QPaintDevice* device = paintDevice())
             tab *= device->logicalDpiY() / 96.0;
         qreal x = margin;
+        if (needsShaping(text)) {
+            QFont shaped = document()->defaultFont();
+            shaped.setStyleStrategy(QFont::PreferDefault);
+            const QFontMetricsF metrics(shaped, paintDevice());
+            for (qsizetype from = 0; from <= text.size();) {
+                qsizetype to = text.indexOf(u'\t', from);
+                if (to < 0)
+                    to = text.size();
+                x += metrics.horizontalAdvance(text.sliced(from, to - from).toString());
+                if (to < text.size())
+                    x = (std::floor(x / tab) + 1) * tab;
+                from = to + 1;
+            }
+            return x + margin;
+        }
         for (QChar c : text)
             x = c == u'\t' ? (std::floor(x / tab) + 1) * tab : x + advance;
         return x + margin;
@@ -104,6 +150,47 @@ LineMemo::LineMemo(QWidget* parent) : QPlainTextEdit(parent) {
     connect(&catchUpTimer_, &QTimer::timeout, this, &LineMemo::catchUp);
 }
 
+void LineMemo::shapeLines(int from, int to) {
+    QTextDocument* doc = document();
+    for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= to; b = b.next()) {
+        if (!needsShaping(b.text()))
+            continue;
+        QTextCursor line(b);
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        line.mergeCharFormat(shapedFormat());
+    }
+}
+
+// What the user types or pastes is shaped where it needs to be, as the lines added are, in the
+// same step of the undo history as the typing.
+template <typename Edit>
+void LineMemo::editShaping(bool shape, Edit&& edit) {
+    if (!shape || !skipsShaping(document())) {
+        edit();
+        return;
+    }
+    QTextCursor group(document());
+    group.beginEditBlock();
+    const int from = textCursor().selectionStart();
+    edit();
+    shapeLines(from, textCursor().position());
+    group.endEditBlock();
+}
+
+void LineMemo::keyPressEvent(QKeyEvent* event) {
+    editShaping(needsShaping(event->text()), [&] { QPlainTextEdit::keyPressEvent(event); });
+}
+
+void LineMemo::inputMethodEvent(QInputMethodEvent* event) {
+    editShaping(needsShaping(event->commitString()),
+                [&] { QPlainTextEdit::inputMethodEvent(event); });
+}
+
+void LineMemo::insertFromMimeData(const QMimeData* source) {
+    editShaping(source->hasText() && needsShaping(source->text()),
+                [&] { QPlainTextEdit::insertFromMimeData(source); });
+}
+
 void LineMemo::appendLines(const QStringList& lines) {
     if (lines.isEmpty())
         return;
@@ -114,9 +201,21 @@ void LineMemo::appendLines(const QStringList& lines) {
         QTextCursor end(doc);
         end.beginEditBlock();
         end.movePosition(QTextCursor::End);
-        if (!doc->isEmpty())
-            end.insertBlock();
-        end.insertText(lines.join(u'\n'));
+        // A font that skips shaping (Memo1's, for speed) is shaped on the lines that need it.
+        const bool unshaped = skipsShaping(doc);
+        const QTextCharFormat plain, shaped = shapedFormat();
+        bool first = doc->isEmpty();
+        for (qsizetype from = 0; from < lines.size();) {
+            const bool shape = unshaped && needsShaping(lines[from]);
+            qsizetype to = from + 1;
+            while (to < lines.size() && (unshaped && needsShaping(lines[to])) == shape)
+                ++to;
+            if (!first)
+                end.insertBlock(QTextBlockFormat(), shape ? shaped : plain);
+            first = false;
+            end.insertText(lines.mid(from, to - from).join(u'\n'), shape ? shaped : plain);
+            from = to;
+        }
         end.endEditBlock();
     }
     for (const QString& line : lines)
@@ -139,6 +238,11 @@ void LineMemo::replaceLines(const QStringList& lines) {
     keepCaret(true);
     appendLines(lines);
     keepCaret(false);
+    // The caret kept its place, but its anchor went with the insertion to the end: nothing is
+    // left selected, so that a key typed in the memo replaces no line.
+    QTextCursor caret = textCursor();
+    caret.clearSelection();
+    setTextCursor(caret);
     doc->setUndoRedoEnabled(undo);
     keepStart_ = true;
 }

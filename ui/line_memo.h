@@ -35,10 +35,17 @@ class LineMemo : public QPlainTextEdit {
   protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 
   private:
     class Layout;
     void fallBehind();
+    // Shapes the lines that need it from the positions `from` to `to`.
+    void shapeLines(int from, int to);
+    template <typename Edit>
+    void editShaping(bool shape, Edit&& edit);
 
     Layout* layout_ = nullptr;
     QTimer catchUpTimer_;

@@ -271,6 +271,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     bool walkEvents_ = false;
     bool paintDeferred_ = false;
     bool paintTimerSet_ = false;
+    bool paintNow_ = false;  // a repaint that the throttle lets through
     std::chrono::steady_clock::time_point lastPaint_{};
     mutable QStringList pendingScanLines_;
     // Label13's count and Label28's size, which change every few entries, reach the labels at

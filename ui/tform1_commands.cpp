@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "engine/masks.h"
 #include "engine/path_style.h"
@@ -59,7 +60,11 @@ void TForm1::SpeedButton2Click() {
 void TForm1::Button6Click() {
     engine_.state().arret_demande = true;
     Panel3->show();
+    // At once, also during a walk: its paint throttle would leave this paint to a timer that
+    // cannot run before the run's closing steps hide the panel again.
+    const QScopedValueRollback<bool> now(paintNow_, true);
     repaint();
+    Panel3->repaint();  // a control just shown is not yet part of the window's repaint
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {

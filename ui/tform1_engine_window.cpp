@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
@@ -25,18 +27,35 @@
 namespace vantor::ui {
 namespace {
 
-// A memo's lines: a final line break ends the last line rather than opening an empty one.
+// A character that the engine writes as "?" in its lines, since it breaks a line or a cell; the
+// tab, which separates the columns, is the user's to type.
+bool breaksLines(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || u == 0x7F || u == 0x85 || u == 0x2028 || u == 0x2029 ||
+           u == 0xFDD0 || u == 0xFDD1;
+}
+
+// A memo's lines exactly as it shows them: each line's own text, no blank or separator
+// converted (toPlainText turns a no-break space into a blank), so that the lines the user did
+// not touch come back byte for byte. A break character typed (Shift+Enter's line separator,
+// say) becomes "?" as in the engine's lines. A final line break ends the last line rather than
+// opening an empty one.
 std::vector<std::string> memoLines(const QPlainTextEdit* memo) {
-    const QString text = memo->toPlainText();
-    if (text.isEmpty())
+    const QTextDocument* doc = memo->document();
+    if (doc->isEmpty())
         return {};
-    QStringList lines = text.split(u'\n');
-    if (lines.size() > 1 && lines.back().isEmpty())
-        lines.removeLast();
     std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
+    out.reserve(static_cast<std::size_t>(doc->blockCount()));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QString line = block.text();
+        for (QChar& c : line) {
+            if (breaksLines(c))
+                c = u'?';
+        }
         out.push_back(line.toStdString());
+    }
+    if (out.size() > 1 && out.back().empty())
+        out.pop_back();
     return out;
 }
 
@@ -82,7 +101,7 @@ void TForm1::processEventsNow() {
 bool TForm1::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
         const auto now = std::chrono::steady_clock::now();
-        if (walkEvents_ && now - lastPaint_ < kPaintInterval) {
+        if (walkEvents_ && !paintNow_ && now - lastPaint_ < kPaintInterval) {
             // The backing store waits for this request before it asks again: one is owed.
             paintDeferred_ = true;
             if (!paintTimerSet_) {

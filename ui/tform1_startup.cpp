@@ -62,7 +62,10 @@ TForm1::~TForm1() {
 void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral(" V a n t o r   v2.6"));
     rep_exe_ = environment_.paths.repExe;
+    const std::string refused = refuseOversizedSettings(environment_.paths);
     lit_parametres(*this, rep_crt_, environment_.paths);
+    if (!refused.empty())
+        showMessage(refused);
     prepareNavigator();
     InitialiserExplorateur();
     DirectoryListBox1->setDirectory(paths::fromRaw(rep_crt_));

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,24 +324,53 @@ Replaced replaceFile(const std::string& target, const std::string& text,
     return Replaced::Done;
 }
 
-// Rewrites the open file `fd` from the first byte that changes. A write that fails (file-size
-// limit, full disk) puts the former bytes back, so the file is left as it was.
+// Whether `size` bytes fit under the process's file-size limit.
+bool withinSizeLimit(std::size_t size) {
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           size <= limit.rlim_cur;
+}
+
+// Room for `size` bytes without changing the file's length, so that a full disk fails before
+// any change and a kill leaves no run of NUL bytes at the end.
+bool reserve(int fd, std::size_t size) {
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0)
+        return errno != ENOSPC && errno != EDQUOT && errno != EFBIG;
+#else
+    (void)fd;
+    (void)size;
+#endif
+    return true;
+}
+
+// Blanks that end a file after its last line end: the padding a shorter in-place text leaves
+// until the file is cut, which a write takes away.
+std::size_t withoutPadding(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    return end == 0 || text[end - 1] == '\n' || text[end - 1] == '\r' ? end : text.size();
+}
+
+// Rewrites the open file `fd` from the first byte that changes, so that a kill at any moment
+// leaves the former text or the new one. The changed bytes go in one write, a shorter text
+// padded with blanks to the former length (blanks a reader passes over, at the end of the last
+// line or as a line of their own); only then is the file cut to its new length. A write that
+// fails (full disk) puts the former bytes back.
 bool writeInPlace(int fd, const std::string& former, const std::string& text) {
+    if (!withinSizeLimit(text.size()) || !reserve(fd, text.size()))
+        return false;
+    reach(ProfileWriteStep::InPlaceReserved);
     const std::size_t same = static_cast<std::size_t>(
         std::mismatch(former.begin(), former.begin() + std::min(former.size(), text.size()),
                       text.begin())
             .first -
         former.begin());
-    if (text.size() > former.size()) {
-        // Reserve the room first, so that a full disk or the size limit fails before any change.
-        const int r = ::posix_fallocate(fd, static_cast<off_t>(former.size()),
-                                        static_cast<off_t>(text.size() - former.size()));
-        if (r == EFBIG || r == ENOSPC || r == EDQUOT) {
-            ::ftruncate(fd, static_cast<off_t>(former.size()));
-            return false;
-        }
-    }
-    bool ok = writeAllAt(fd, std::string_view(text).substr(same), static_cast<off_t>(same));
+    std::string changed = text.substr(same);
+    if (text.size() < former.size())
+        changed.append(former.size() - text.size(), ' ');
+    bool ok = writeAllAt(fd, changed, static_cast<off_t>(same)) && ::fsync(fd) == 0;
     if (ok)
         reach(ProfileWriteStep::InPlaceWritten);
     ok = ok &&
@@ -404,16 +434,26 @@ bool writeProfileString(const std::string& section, const std::string& key,
         ::close(fd);
         return false;
     }
-    const std::string updated = withValue(*former, section, key, stored);
+    const bool replaceable = replaceKeepsIdentity(folderOf(target), st);
+    // A file written in place may end with the blanks of a save cut short there: they go.
+    const std::string updated = withValue(
+        replaceable ? *former : former->substr(0, withoutPadding(*former)), section, key, stored);
     bool ok = true;
     if (updated != *former) {
         Replaced r = Replaced::NotPossible;
-        if (replaceKeepsIdentity(folderOf(target), st))
+        if (replaceable)
             r = replaceFile(target, updated, &st);
         ok = r == Replaced::NotPossible ? writeInPlace(fd, *former, updated) : r == Replaced::Done;
     }
     ok = ::close(fd) == 0 && ok;
     return ok;
+}
+
+std::optional<std::uint64_t> profileFileSize(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 }  // namespace vantor::platform

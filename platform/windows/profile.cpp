@@ -59,4 +59,12 @@ bool writeProfileString(const std::string& section, const std::string& key,
     return ok != FALSE;
 }
 
+std::optional<std::uint64_t> profileFileSize(const std::string& file) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(widen(file).c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
 }  // namespace vantor::platform

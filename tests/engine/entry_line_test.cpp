@@ -89,6 +89,8 @@ TEST(AjouteColonne, BreaksBecomeQuestionMarksAndBadBytesReplacementCharacters) {
         {"a\tb\rc\nd", "a?b?c?d", true},
         {std::string("a\x01\x1B\x1F\x7F", 5) + "b", "a????b", true},
         {"a\u0085b\u2028c\u2029d", "a?b?c?d", true},
+        {"a\uFDD0b\uFDD1c", "a?b?c", true},  // a text widget's frame marks
+        {"\uFDCF\uFDD2", "\uFDCF\uFDD2", true},
         {"\u2027\u202A\u0084\u00A0", "\u2027\u202A\u0084\u00A0", true},  // their neighbours stay
         {"\xE9t\xE9", bad + "t" + bad, false},                           // Latin-1
         {"coup\xC3", "coup" + bad, false},                               // cut at the end

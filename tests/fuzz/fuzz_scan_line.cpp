@@ -63,8 +63,9 @@ bool accepteeLitteral(const std::string& name, bool isDir, const std::string& ma
 }
 
 // A column as the list writes it, decoded code point by code point: a well-formed character
-// stays, unless it breaks lines (below U+0020, U+007F, U+0085, U+2028, U+2029: "?"); every byte
-// that does not start one becomes U+FFFD.
+// stays, unless it breaks lines (below U+0020, U+007F, U+0085, U+2028, U+2029, and U+FDD0 and
+// U+FDD1, which a text widget splits at: "?"); every byte that does not start one becomes
+// U+FFFD.
 std::string clean(const std::string& s) {
     std::string out;
     for (std::size_t i = 0; i < s.size();) {
@@ -91,7 +92,8 @@ std::string clean(const std::string& s) {
             ++i;
             continue;
         }
-        if (cp < 0x20 || cp == 0x7F || cp == 0x85 || cp == 0x2028 || cp == 0x2029)
+        if (cp < 0x20 || cp == 0x7F || cp == 0x85 || cp == 0x2028 || cp == 0x2029 || cp == 0xFDD0 ||
+            cp == 0xFDD1)
             out += '?';
         else
             out.append(s, i, n);

@@ -172,6 +172,60 @@ TEST(ProfileFaults, KilledSaveLeavesATempThatTheNextWriteRemoves) {
     }
 }
 
+// A save in place (here a hard-linked file) killed at each of its steps leaves the former text or
+// the new one, a shorter one padded with blanks that read as nothing; the next write makes the
+// file exact again. Shorter, longer, a new key.
+TEST(ProfileFaults, KilledSaveInPlaceLeavesTheFormerOrTheNewText) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* written;  // the file once written
+    };
+    const Case cases[] = {
+        {"autre", "", "; réglages\n[S]\nk=1\nautre=\n"},
+        {"k", "une valeur plus longue", "; réglages\n[S]\nk=une valeur plus longue\nautre=garde\n"},
+        {"neuve", "oui", "; réglages\n[S]\nk=1\nautre=garde\nneuve=oui\n"},
+    };
+    static ProfileWriteStep killAt;
+    for (ProfileWriteStep step :
+         {ProfileWriteStep::InPlaceReserved, ProfileWriteStep::InPlaceWritten}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + (step == ProfileWriteStep::InPlaceReserved
+                                                   ? " at the reservation"
+                                                   : " once written"));
+            TempDir dir;
+            fs::path file = dir.write("p.ini", kFormer);
+            fs::create_hard_link(file, dir.path() / "lien.ini");
+            killAt = step;
+            const int r = inChild([&] {
+                profileWriteHook = +[](ProfileWriteStep s) {
+                    if (s == killAt)
+                        ::raise(SIGKILL);
+                };
+                writeProfileString("S", c.key, c.value, file.string());
+                return 0;
+            });
+            EXPECT_EQ(r, 128 + SIGKILL);
+            const std::string left = readFile(file);
+            if (step == ProfileWriteStep::InPlaceReserved) {
+                EXPECT_EQ(left, kFormer);
+            } else {
+                const std::string written = c.written;
+                const std::size_t padding =
+                    kFormer.size() > written.size() ? kFormer.size() - written.size() : 0;
+                EXPECT_EQ(left, written + std::string(padding, ' '));
+                EXPECT_EQ(readProfileString("S", c.key, "?", file.string()), c.value);
+                EXPECT_EQ(readProfileString("S", "k", "?", file.string()),
+                          std::string(c.key) == "k" ? c.value : "1");
+            }
+            EXPECT_EQ(entries(dir.path()), 2u);  // in place: no file beside it
+            ASSERT_TRUE(writeProfileString("S", c.key, c.value, file.string()));
+            EXPECT_EQ(readFile(file), c.written);
+            EXPECT_EQ(readFile(dir.path() / "lien.ini"), c.written);
+        }
+    }
+}
+
 TEST(ProfileFaults, TempOfAProcessStillRunningIsLeftAlone) {
     TempDir dir;
     fs::path file = dir.write("p.ini", kFormer);

@@ -222,6 +222,54 @@ TEST(DamagedSettings, FullFileSystemRaisesTheErrorAndKeepsTheFormerFile) {
 }
 #endif
 
+// A file far larger than settings can be is refused before any key is read: the defaults, a
+// message naming it, and a write that fails rather than rewrite it. Sparse, so that 2 GiB cost
+// no disk; the keys at its start would otherwise be read.
+TEST(DamagedSettings, FarTooLargeFileIsRefused) {
+    for (std::uint64_t size : {kSettingsFileMax + 1, std::uint64_t{2} << 30}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        SettingsPaths paths = pathsIn(dir.path());
+        const fs::path file =
+            dir.write("vantor.ini", "[GENERAL]\n_rep_crt=/ailleurs\nedit3.text=lu\n");
+        fs::resize_file(file, size);
+        const std::string message = refuseOversizedSettings(paths);
+        EXPECT_EQ(message, "Le fichier de réglages " + paths.iniFile + " n'est pas lu : avec ses " +
+                               std::to_string(size) +
+                               " octets, il est bien trop grand pour en être un. La fenêtre part "
+                               "des réglages par défaut, et ce fichier ne sera pas réécrit.");
+        EXPECT_TRUE(paths.refused);
+        FakeSettingsWindow w;
+        std::string rep_crt;
+        lit_parametres(w, rep_crt, paths);
+        EXPECT_EQ(rep_crt, paths.repExe);
+        EXPECT_EQ(w.edit3, kDefaultEdit3Text);
+        try {
+            enregistre_parametres(w, rep_crt, paths);
+            ADD_FAILURE() << "no error";
+        } catch (const SettingsWriteError& e) {
+            EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + paths.iniFile);
+        }
+        EXPECT_EQ(fs::file_size(file), size);
+        std::ifstream in(file, std::ios::binary);
+        std::string start(10, '\0');
+        in.read(start.data(), 10);
+        EXPECT_EQ(start, "[GENERAL]\n");
+    }
+    // Up to the bound, and a missing file, are read as ever.
+    TempDir dir;
+    SettingsPaths paths = pathsIn(dir.path());
+    EXPECT_EQ(refuseOversizedSettings(paths), "");
+    const fs::path file = dir.write("vantor.ini", "[GENERAL]\nedit3.text=lu\n");
+    fs::resize_file(file, kSettingsFileMax);
+    EXPECT_EQ(refuseOversizedSettings(paths), "");
+    EXPECT_FALSE(paths.refused);
+    FakeSettingsWindow w;
+    std::string rep_crt;
+    lit_parametres(w, rep_crt, paths);
+    EXPECT_EQ(w.edit3, "lu");
+}
+
 }  // namespace
 }  // namespace vantor
 

@@ -121,6 +121,7 @@ void FileListBox::setFileName(const QString& pathText) {
 
 void FileListBox::reread() {
     ++reads_;
+    typedSinceRequest_ = false;
     selectWhenListed_.clear();
     if (model_->rowCount() > 0) {
         filling_ = true;
@@ -138,15 +139,19 @@ Listings::Job FileListBox::nextReading() const {
 }
 
 void FileListBox::takeListing(NameList names) {
+    // What the user typed into the edit after this listing was asked for stays there.
+    const bool keepEdit = typedSinceRequest_;
     filling_ = true;
     model_->setNames(std::move(names));
-    filling_ = false;
+    filling_ = keepEdit;
     if (!selectWhenListed_.isEmpty()) {
         const int row = rowOf(std::exchange(selectWhenListed_, QString()));
         if (row >= 0)
             setCurrentIndex(model_->index(row));
     }
-    updateEditLink();
+    filling_ = false;
+    if (!keepEdit)
+        updateEditLink();
     emit listed();
 }
 
@@ -177,7 +182,11 @@ int FileListBox::rowOf(const QString& name) const {
 }
 
 void FileListBox::setEditLink(QLineEdit* edit) {
+    if (edit_)
+        disconnect(edit_, &QLineEdit::textEdited, this, nullptr);
     edit_ = edit;
+    if (edit_)
+        connect(edit_, &QLineEdit::textEdited, this, [this] { typedSinceRequest_ = true; });
     updateEditLink();
 }
 

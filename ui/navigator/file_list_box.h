@@ -61,7 +61,8 @@ class FileListBox : public QListView {
     bool waitUntilListed(const std::function<bool()>& giveUp = nullptr);
 
     // After every re-read and every selection, the edit shows the selected file's name, or the
-    // mask when none is selected, and that text is selected.
+    // mask when none is selected, and that text is selected. A listing asked for before the
+    // user's last keystroke in the edit leaves the edit's text alone.
     void setEditLink(QLineEdit* edit);
     QLineEdit* editLink() const;
 
@@ -91,6 +92,7 @@ class FileListBox : public QListView {
     QPointer<QLineEdit> edit_;
     QPointer<DirectoryListBox> directoryList_;
     bool filling_ = false;
+    bool typedSinceRequest_ = false;  // the user typed into the edit since the last re-read
     quint64 reads_ = 0;
     Listings listings_;  // last, so that it goes first: no listing reaches members gone
 };

@@ -1,9 +1,13 @@
 // Memo1 and Memo2 take the walk's lines without laying each one out: every line is there in
 // full, the user can still edit them, and the scroll bars reach lines that were never shown.
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 
 #include "ui/line_memo.h"
 #include "window_fixture.h"
@@ -48,6 +52,8 @@ class MemoTest : public QObject {
     void keysTypedBeforeTheViewCatchesUpGoAfterTheLines();
     void aRunsLongLinesAreWholeReachableAndEditable();
     void theCountShowsAsSoonAsAShortcutWalkEnds();
+    void aRunLeavesTheScanListUnselected();
+    void decomposedAccentsAndCharactersOutsideTheBmpAreDrawnAsInMemo2();
 };
 
 void MemoTest::theViewFollowsTheEndUnlessScrolledAway() {
@@ -174,6 +180,140 @@ void MemoTest::theCountShowsAsSoonAsAShortcutWalkEnds() {
     QCOMPARE(labelText(*w, "Label13"), QString::number(examined / 20 * 20));
     auto* count = control<QLabel>(*w, "Label13");
     QCOMPARE(count->size(), count->sizeHint());
+}
+
+// After a run the spreadsheet list is wholly selected and the scan list is not: a key typed into
+// Memo1 goes in beside its lines.
+void MemoTest::aRunLeavesTheScanListUnselected() {
+    ProgramFolder folder;
+    for (const char* name : {"a.mkv", "b.mkv", "c.mkv"})
+        folder.root.file(std::string("arbre/") + name, 12'000'000);
+    folder.writeSettings("_rep_crt=" + folder.path("arbre") + "\n");
+    auto w = openWindow(folder.paths());
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+    auto* scan = control<ui::LineMemo>(*w, "Memo1");
+    auto* sheet = control<ui::LineMemo>(*w, "Memo2");
+    QVERIFY(!scan->textCursor().hasSelection());
+    QCOMPARE(scan->textCursor().position(), 0);
+    QCOMPARE(sheet->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+             sheet->toPlainText());
+    QVERIFY(!sheet->toPlainText().isEmpty());
+
+    const std::vector<std::string> before = w->scanLines();
+    QCOMPARE(before.size(), std::size_t{3});
+    scan->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(scan, Qt::Key_X);
+    const std::vector<std::string> after = w->scanLines();
+    QCOMPARE(after.size(), std::size_t{3});
+    QCOMPARE(after[0], "x" + before[0]);
+    QCOMPARE(after[2], before[2]);
+}
+
+// A name in decomposed form (as a Mac writes it) is drawn as the same name composed, its accent
+// on its letter; a name of characters outside the BMP is reached by the scroll bar, no wider.
+void MemoTest::decomposedAccentsAndCharactersOutsideTheBmpAreDrawnAsInMemo2() {
+    ProgramFolder folder;
+    QString wide;
+    for (int i = 0; i < 60; ++i)
+        wide += QString::fromUcs4(U"\U0001D400");
+    for (const QString& name :
+         {QString::fromUtf8("caf\u00e9.mkv"), QString::fromUtf8("cafe\u0301.mkv"), wide + ".mkv"})
+        folder.root.file("arbre/" + name.toStdString(), 12'000'000);
+    folder.writeSettings("_rep_crt=" + folder.path("arbre") + "\n");
+    auto w = openWindow(folder.paths());
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+        QCOMPARE(boxes.boxes.size(), 1);
+    }
+    auto* memo = control<ui::LineMemo>(*w, "Memo1");
+    QTRY_VERIFY(!memo->behind());
+    // A fixed-pitch font whose combining marks take a whole cell of their own unshaped.
+    QFont dejaVu = memo->font();
+    dejaVu.setFamilies({QStringLiteral("DejaVu Sans Mono")});
+    memo->setFont(dejaVu);
+    // The decomposed name is drawn as a shaping font draws it, the accent placed on its letter,
+    // as Memo2's font would; the composed one needs no shaping and keeps Memo1's fast path.
+    const auto glyphs = [memo](const QTextBlock& b, bool shaped) {
+        QFont font =
+            b.begin().fragment().charFormat().font().resolve(memo->document()->defaultFont());
+        if (shaped)
+            font.setStyleStrategy(QFont::PreferDefault);
+        QTextLayout layout(b.text(), font, memo->viewport());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QList<QPointF> at;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            at += run.positions();
+        return at;
+    };
+    const auto block = [memo](const QString& name) {
+        for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+            if (b.text().contains(name))
+                return b;
+        }
+        return QTextBlock();
+    };
+    const QTextBlock decomposed = block(QString::fromUtf8("cafe\u0301"));
+    QVERIFY(decomposed.isValid());
+    QCOMPARE(glyphs(decomposed, false), glyphs(decomposed, true));
+    const QTextBlock composed = block(QString::fromUtf8("caf\u00e9"));
+    QVERIFY(composed.begin()
+                .fragment()
+                .charFormat()
+                .font()
+                .resolve(memo->document()->defaultFont())
+                .styleStrategy() &
+            QFont::PreferNoShaping);
+
+    // Typed by the user on a line of its own after the composed name's, the same once the
+    // typing is over.
+    memo->setFocus();
+    QTextCursor after(composed);
+    after.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(after);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "tape");
+    QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(QChar(0x0301)),
+                        Qt::NoModifier);
+    const QTextBlock typed = composed.next();
+    QCOMPARE(typed.text(), QString::fromUtf8("tape\u0301"));
+    QCOMPARE(glyphs(typed, false), glyphs(typed, true));  // at once
+    // One undo takes the mark away, its shaping with it, not the shaping alone.
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(composed.next().text(), QString("tape"));
+    // Pasted, the same.
+    QTextCursor afterTyped(block(QStringLiteral("tape")));
+    afterTyped.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(afterTyped);
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("\ncolle\u0301"));
+    QTest::keyClick(memo, Qt::Key_V, Qt::ControlModifier);
+    const QTextBlock pasted = block(QStringLiteral("colle"));
+    QCOMPARE(pasted.text(), QString::fromUtf8("colle\u0301"));
+    QCOMPARE(glyphs(pasted, false), glyphs(pasted, true));
+
+    // The horizontal range is the widest line's as laid out, the line of 60 characters.
+    QTextBlock widest;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        if (b.text().contains(wide))
+            widest = b;
+    }
+    QVERIFY(widest.isValid());
+    QTextCursor end(widest);
+    end.movePosition(QTextCursor::EndOfBlock);
+    memo->setTextCursor(end);
+    memo->ensureCursorVisible();
+    const qreal laidOut =
+        widest.layout()->lineAt(0).naturalTextWidth() + 2 * memo->document()->documentMargin();
+    QScrollBar* bar = memo->horizontalScrollBar();
+    const qreal range = bar->maximum() + memo->viewport()->width();
+    QVERIFY2(range >= laidOut - 1 && range <= laidOut + 40,
+             qPrintable(QString("%1 for a line of %2").arg(range).arg(laidOut)));
 }
 
 QTEST_MAIN(MemoTest)

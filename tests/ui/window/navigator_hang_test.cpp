@@ -42,6 +42,7 @@ class NavigatorHangTest : public QObject {
     void quitterWhileValiderWaitsOnAHang();
     void stopDuringStartupStaysSet();
     void validerWaitsForTheListingWhileAnswering();
+    void aMaskTypedWhileTheListingHangsIsKept();
 
   private:
     // The window, started in `dir`, every listing of arbre/lent hanging until released.
@@ -198,6 +199,30 @@ void NavigatorHangTest::quitterWhileValiderWaitsOnAHang() {
     QVERIFY(!files()->isListed());
     w_.reset();
     QCOMPARE(hang_->readers(), 1);  // still blocked: released by cleanup()
+}
+
+// A mask typed into FileEdit after a change of directory stays when that directory's listing
+// comes; a listing asked for after the typing sets the edit's text again.
+void NavigatorHangTest::aMaskTypedWhileTheListingHangsIsKept() {
+    openLent();
+    QTRY_COMPARE(hang_->readers(), 1);
+    auto* edit = control<QLineEdit>(*w_, "FileEdit");
+    QCOMPARE(edit->text(), QString("*.*"));
+    typeInto(*w_, "FileEdit", "*.avi");
+    hang_->release();
+    QTRY_VERIFY(files()->isListed());
+    QCOMPARE(files()->fileNames(), (QStringList{"b.mkv", "c.avi"}));
+    QCOMPARE(edit->text(), QString("*.avi"));
+    QCOMPARE(labelText(*w_, "Label7"), QString("*.avi"));
+
+    QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);  // the typed mask to the list
+    QTRY_VERIFY(files()->isListed());
+    QCOMPARE(files()->fileNames(), QStringList{"c.avi"});
+    QCOMPARE(edit->text(), QString("*.avi"));
+    // A directory opened afterwards shows its own mask again.
+    files()->reread();
+    QVERIFY(files()->waitUntilListed());
+    QCOMPARE(edit->text(), QString("*.avi"));
 }
 
 QTEST_MAIN(NavigatorHangTest)

@@ -11,6 +11,24 @@
 using namespace vantor;
 using namespace vantor::test;
 
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+}  // namespace
+
 class NestedRunTest : public QObject {
     Q_OBJECT
 
@@ -55,9 +73,14 @@ void NestedRunTest::init() {
 
 void NestedRunTest::stop() {
     BoxAnswerer boxes;
-    atNextEvents([this] {
+    // The panel is painted before STOP's click returns, the walk's paint throttle or not.
+    int paintsAtStop = -1;
+    auto* paints = new PaintCounter(control<QWidget>(*w_, "Panel3"));
+    atNextEvents([&] {
+        w_->repaint();  // a paint just before: the throttle would now hold the next one back
         click(*w_, "Button6");
         QVERIFY(control<QWidget>(*w_, "Panel3")->isVisible());
+        paintsAtStop = paints->paints;
     });
     click(*w_, "SpeedButton1");
     const QStringList lines = clipboardLines();
@@ -71,6 +94,7 @@ void NestedRunTest::stop() {
     QCOMPARE(labelText(*w_, "Label13"), QString("Terminé"));
     QVERIFY(w_->engine().state().arret_demande);
     QCOMPARE(boxes.boxes.size(), 1);
+    QVERIFY2(paintsAtStop > 0, "Panel3 was not painted when STOP was clicked");
 }
 
 // Esc reaches the run only when the window itself holds the focus.

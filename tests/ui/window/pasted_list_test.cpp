@@ -45,6 +45,7 @@ class PastedListTest : public QObject {
     void clipboardRowsAreTheListers();
     void anEditedListIsCopiedUntilTheNextFill();
     void ctrlShortcutLinesShowWhenItsWalkEnds();
+    void editedMemosGiveBackTheirLinesAsShown();
     void aFolderWhoseNameIsNotUtf8();
     void aProgramFolderWhoseNameIsNotUtf8();
     void aCurrentFolderWhoseNameIsNotUtf8();
@@ -105,8 +106,7 @@ void PastedListTest::anEditedListIsCopiedUntilTheNextFill() {
     QTest::keyClick(sheet, Qt::Key_Return);
     QTest::keyClicks(sheet, "ajout");
     click(*w, "SpeedButton3");
-    QCOMPARE(clipboardText(), sheet->toPlainText().replace(u'\n', "\r\n") + "\r\n");
-    QVERIFY(clipboardText().endsWith("\r\najout\r\n"));
+    QCOMPARE(clipboardBytes(), made + "ajout\r\n");  // the lines not touched, byte for byte
 
     // A line typed into the scan list is sorted and numbered with the next run's lines.
     auto* scan = control<QPlainTextEdit>(*w, "Memo1");
@@ -124,6 +124,51 @@ void PastedListTest::anEditedListIsCopiedUntilTheNextFill() {
     }
     QVERIFY(clipboardText().contains("\t=\"tape\"\t"));
     QVERIFY(!clipboardText().contains("ajout"));  // the run filled the list anew
+}
+
+// Once a memo is edited, its text is read back as it shows: a no-break space stays, U+FDD0 and
+// U+FDD1 (made "?" by the engine) split no row, a line separator typed with Shift+Enter becomes
+// "?", Enter still starts a line, and the lines the user did not touch are the engine's bytes.
+void PastedListTest::editedMemosGiveBackTheirLinesAsShown() {
+    ProgramFolder folder;
+    for (const char* name : {"a\u00A0b.mkv", "c\uFDD0d.mkv", "e\uFDD1f.mkv", "g h.mkv", "i.mkv"})
+        folder.root.file(std::string("arbre/") + name, 12'000'000);
+    const std::string tree = folder.path("arbre");
+    folder.writeSettings("_rep_crt=" + tree + "\n");
+    auto w = openWindow(folder.paths());
+    {
+        BoxAnswerer boxes;
+        click(*w, "SpeedButton1");
+    }
+    const std::string made = lister(folder, tree).out;
+    QCOMPARE(clipboardBytes(), made);
+    QCOMPARE(std::count(made.begin(), made.end(), '\n'), 5);
+    QVERIFY(made.find("c?d") != std::string::npos);
+    const std::vector<std::string> scanMade = w->scanLines();
+
+    // An edit at the end of the last row, with a line separator typed in it, and a new row.
+    auto* sheet = control<QPlainTextEdit>(*w, "Memo2");
+    sheet->setFocus();
+    QTest::keyClick(sheet, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(sheet, "x");
+    QTest::keyClick(sheet, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(sheet, "y");
+    QTest::keyClick(sheet, Qt::Key_Return);
+    QTest::keyClicks(sheet, "z");
+    click(*w, "SpeedButton3");
+    const std::string cut = made.substr(0, made.size() - 2);  // the last row without its end
+    QCOMPARE(clipboardBytes(), cut + "x?y\r\nz\r\n");
+
+    // The scan list the same: an edit of its first line leaves the others as they were made.
+    auto* scan = control<QPlainTextEdit>(*w, "Memo1");
+    scan->setFocus();
+    QTest::keyClick(scan, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClicks(scan, "0");
+    const std::vector<std::string> edited = w->scanLines();
+    QCOMPARE(edited.size(), scanMade.size());
+    QCOMPARE(edited[0], "0" + scanMade[0]);
+    for (std::size_t i = 1; i < edited.size(); ++i)
+        QCOMPARE(edited[i], scanMade[i]);
 }
 
 // The Ctrl shortcut's walk is short: its lines show once it ends, without waiting for a run.

@@ -10,7 +10,9 @@
 #include <QStyleOptionButton>
 #include <QToolButton>
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/locale.h"
 #include "tests/ui/navigator/navigator_test.h"
@@ -34,6 +36,7 @@ class StartupTest : public QObject {
     void anInstalledProgramStartsInTheVideosFolder();
     void storedSettingsUncheckTheSizeLimit();
     void programFolderMissingToo();
+    void farTooLargeSettingsFile();
     void centring_data();
     void centring();
     void edit1ReadsTenAtEveryStart();
@@ -171,6 +174,36 @@ void StartupTest::programFolderMissingToo() {
     QCOMPARE(labelText(*w, "Label1"),
              control<ui::DirectoryListBox>(*w, "DirectoryListBox1")->directory());
     QCOMPARE(QString::fromStdString(w->rep_crt()), labelText(*w, "Label1"));
+}
+
+// A settings file of 2 GiB (sparse) is not read: a message, the defaults, and "Quitter" says it
+// cannot write there and leaves the program running, the file untouched.
+void StartupTest::farTooLargeSettingsFile() {
+    ProgramFolder folder;
+    const std::string tree = folder.root.dir("arbre").string();
+    folder.writeSettings("_rep_crt=" + tree + "\nCheckBox_taille_limite_inf.checked=0\n");
+    const std::uint64_t size = std::uint64_t{2} << 30;
+    std::filesystem::resize_file(folder.iniFile(), size);
+    BoxAnswerer boxes;
+    auto w = openWindow(folder.paths());
+    QCOMPARE(boxes.boxes.size(), 1);
+    QCOMPARE(boxes.boxes[0].kind, QString("messageBox"));
+    QVERIFY2(boxes.boxes[0].text.startsWith(QString::fromStdString(
+                 "Le fichier de réglages " + folder.iniFile() + " n'est pas lu : avec ses " +
+                 std::to_string(size) + " octets")),
+             qPrintable(boxes.boxes[0].text));
+    QCOMPARE(w->rep_crt(), folder.dir());
+    QVERIFY(control<QCheckBox>(*w, "CheckBox_taille_limite_inf")->isChecked());
+
+    QSignalSpy quit(w.get(), &ui::TForm1::quitRequested);
+    click(*w, "SpeedButton2");
+    QCOMPARE(quit.count(), 0);
+    QVERIFY(!w->ending());
+    QCOMPARE(boxes.boxes.size(), 2);
+    QCOMPARE(boxes.boxes[1].kind, QString("errorBox"));
+    QCOMPARE(boxes.boxes[1].text,
+             QString("Impossible d'écrire dans %1.").arg(QString::fromStdString(folder.iniFile())));
+    QCOMPARE(std::filesystem::file_size(folder.iniFile()), size);
 }
 
 void StartupTest::centring_data() {
