@@ -35,10 +35,10 @@ bool isUnder(std::string_view path, std::string_view top) {
 
 bool holdsFiles(std::string_view fsType, std::string_view mountPoint) {
     static constexpr std::array<std::string_view, 22> pseudo = {
-        "proc",      "sysfs",      "cgroup",  "cgroup2",  "devpts",      "devtmpfs",
-        "debugfs",   "tracefs",    "securityfs", "pstore", "bpf",        "mqueue",
-        "hugetlbfs", "configfs",   "fusectl", "binfmt_misc", "autofs",   "efivarfs",
-        "rpc_pipefs", "nsfs",      "selinuxfs", "ramfs",
+        "proc",       "sysfs",    "cgroup",     "cgroup2",     "devpts", "devtmpfs",
+        "debugfs",    "tracefs",  "securityfs", "pstore",      "bpf",    "mqueue",
+        "hugetlbfs",  "configfs", "fusectl",    "binfmt_misc", "autofs", "efivarfs",
+        "rpc_pipefs", "nsfs",     "selinuxfs",  "ramfs",
     };
     if (std::find(pseudo.begin(), pseudo.end(), fsType) != pseudo.end())
         return false;

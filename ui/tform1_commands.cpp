@@ -28,9 +28,8 @@ namespace vantor::ui {
 // The shell is asked on a checking thread: the desktop may lie on a share that does not answer.
 // A wait given up gives the empty text.
 QString chemin_bureau() {
-    const auto answer = await(*Check::ask("desktop", [] {
-        return CheckAnswer::ofText(platform::desktopDirectory());
-    }));
+    const auto answer = await(
+        *Check::ask("desktop", [] { return CheckAnswer::ofText(platform::desktopDirectory()); }));
     return answer ? paths::fromRaw(answer->text) : QString();
 }
 

@@ -111,8 +111,9 @@ void TForm1::showFileCount() {
                              QStringLiteral(" fichiers dans rep. courant"));
 }
 
-// Handles events until the file list is in, unless the program is ending; a wait already
-// running stands for a nested one, so that keys repeated during a hang do not pile up waits.
+// Handles events until the file list is in, unless the program is ending or the user stops
+// (STOP, Esc); a wait already running stands for a nested one, so that keys repeated during a
+// hang do not pile up waits.
 void TForm1::waitForFileList() {
     if (waitingForFiles_)
         return;
@@ -121,7 +122,9 @@ void TForm1::waitForFileList() {
         bool& flag;
         ~Done() { flag = false; }
     } done{waitingForFiles_};
-    FileListBox1->waitUntilListed([this] { return ending_; });
+    const int abandoned = abandonedWaits();
+    FileListBox1->waitUntilListed(
+        [this, abandoned] { return ending_ || abandonedWaits() != abandoned; });
 }
 
 void TForm1::DirectoryListBox1Change() {

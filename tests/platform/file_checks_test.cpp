@@ -27,8 +27,8 @@ TEST(FileChecks, KindOfPaths) {
         PathKind kind;
     };
     std::vector<Case> cases = {
-        {"a.mkv", PathKind::File},       {"sous", PathKind::Directory},
-        {"absent", PathKind::Missing},   {"a.mkv/x", PathKind::Missing},
+        {"a.mkv", PathKind::File},         {"sous", PathKind::Directory},
+        {"absent", PathKind::Missing},     {"a.mkv/x", PathKind::Missing},
         {"sous/../a.mkv", PathKind::File},
     };
 #ifndef _WIN32
@@ -71,8 +71,8 @@ TEST(FileChecks, ListsDirectoriesAndFilesNotHidden) {
     EXPECT_EQ(seen, expected);
 
     seen.clear();
-    vantor::platform::listDirectory(tree.str() + "/absent",
-                                    [&](std::string_view name, bool d) { seen.emplace_back(name, d); });
+    vantor::platform::listDirectory(
+        tree.str() + "/absent", [&](std::string_view name, bool d) { seen.emplace_back(name, d); });
     EXPECT_TRUE(seen.empty());
 }
 

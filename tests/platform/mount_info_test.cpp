@@ -61,10 +61,10 @@ TEST(MountInfo, DecodesEscapesToBytes) {
 // The table touches no volume; the probe keeps those whose root is a directory.
 TEST(MountInfo, ThisMachineHasItsRoot) {
     const std::vector<Volume> volumes = vantor::platform::mountedVolumes();
-    EXPECT_TRUE(std::any_of(volumes.begin(), volumes.end(),
-                            [](const Volume& v) { return v.root == "/"; }));
-    const auto root = std::find_if(volumes.begin(), volumes.end(),
-                                   [](const Volume& v) { return v.root == "/"; });
+    EXPECT_TRUE(
+        std::any_of(volumes.begin(), volumes.end(), [](const Volume& v) { return v.root == "/"; }));
+    const auto root =
+        std::find_if(volumes.begin(), volumes.end(), [](const Volume& v) { return v.root == "/"; });
     ASSERT_NE(root, volumes.end());
     const auto probed = vantor::platform::probeVolume(*root);
     ASSERT_TRUE(probed.has_value());

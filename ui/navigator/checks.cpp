@@ -140,8 +140,7 @@ void Check::finish(CheckAnswer answer) {
     const std::lock_guard lock(pool.mutex);
     if (pool.app != nullptr) {
         QMetaObject::invokeMethod(
-            pool.app, [self = shared_from_this()] { self->runCallbacks(); },
-            Qt::QueuedConnection);
+            pool.app, [self = shared_from_this()] { self->runCallbacks(); }, Qt::QueuedConnection);
     }
 }
 
@@ -194,6 +193,10 @@ std::optional<platform::PathKind> awaitKind(const QString& path, const CheckHook
 
 void abandonWaits() {
     ++abandonments;
+}
+
+int abandonedWaits() {
+    return abandonments;
 }
 
 }  // namespace vantor::ui

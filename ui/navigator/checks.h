@@ -100,5 +100,7 @@ std::optional<platform::PathKind> awaitKind(const QString& path, const CheckHook
 
 // Gives up every wait of await() now running: the user stopped, or the window ends.
 void abandonWaits();
+// How many times abandonWaits() was called, for other waits that it gives up.
+int abandonedWaits();
 
 }  // namespace vantor::ui

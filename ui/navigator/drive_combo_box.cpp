@@ -29,7 +29,8 @@ void DriveComboBox::readVolumes(CheckHook hook, VolumeTable table) {
         table ? Check::ask("volumes:" + std::to_string(reinterpret_cast<quintptr>(this)) + ":" +
                                std::to_string(reading),
                            [table] { return CheckAnswer::ofVolumes(table()); })
-              : Check::ask("volumes", [] { return CheckAnswer::ofVolumes(platform::mountedVolumes()); });
+              : Check::ask("volumes",
+                           [] { return CheckAnswer::ofVolumes(platform::mountedVolumes()); });
     check->whenAnswered(this, [this, reading, hook](const CheckAnswer& answer) {
         if (reading != reading_)
             return;
@@ -54,7 +55,8 @@ void DriveComboBox::volumeAnswered(quint64 reading, const platform::Volume& aske
         return;
     std::erase_if(unanswered_, [&](const platform::Volume& v) { return v.root == asked.root; });
     std::vector<Entry> entries = entries_;
-    std::erase_if(entries, [&](const Entry& e) { return e.volume.root == paths::fromRaw(asked.root); });
+    std::erase_if(entries,
+                  [&](const Entry& e) { return e.volume.root == paths::fromRaw(asked.root); });
     if (answer)
         entries.push_back({shownVolume(*answer), false});
     showEntries(std::move(entries));
@@ -79,8 +81,9 @@ void DriveComboBox::setVolumes(const QList<Volume>& volumes) {
 }
 
 void DriveComboBox::showEntries(std::vector<Entry> entries) {
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.volume.drive < b.volume.drive; });
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return a.volume.drive < b.volume.drive;
+    });
     entries_ = std::move(entries);
     volumes_.clear();
     silent_.clear();

@@ -193,7 +193,9 @@ class ChecksTest : public QObject {
         QSignalSpy changed(&drives, &DriveComboBox::volumesChanged);
         drives.readVolumes(hang_->hook(), [&] {
             return std::vector<vantor::platform::Volume>{
-                {vif, vif, "VIF"}, {lent_, lent_, "LENT"}, {arbre + "/absent", arbre + "/absent", ""}};
+                {vif, vif, "VIF"},
+                {lent_, lent_, "LENT"},
+                {arbre + "/absent", arbre + "/absent", ""}};
         });
         QTRY_COMPARE(drives.count(), 1);
         QCOMPARE(drives.itemText(0), volumeCaption({QString::fromStdString(vif),
@@ -217,8 +219,8 @@ class ChecksTest : public QObject {
         QTRY_VERIFY(!drives.isSilent(silent));
         QCOMPARE(drives.count(), 2);
         QCOMPARE(drives.itemText(silent),
-                 volumeCaption({QString::fromStdString(lent_), QString::fromStdString(lent_),
-                                u"LENT"_qs}));
+                 volumeCaption(
+                     {QString::fromStdString(lent_), QString::fromStdString(lent_), u"LENT"_qs}));
         drives.setDrive(QString::fromStdString(lent_));
         QCOMPARE(list.directory(), QDir::toNativeSeparators(QString::fromStdString(lent_)));
         QVERIFY(changed.count() >= 3);
