@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], vantor::app::kKeeperSwitch) == 0)
         return vantor::app::runClipboardKeeper();
 #endif
+    const std::size_t half = vantor::platform::raiseDescriptorLimit();
     // The program takes no other arguments of its own, and none of Qt's either.
     int qtArgc = argc > 0 ? 1 : 0;
     vantor::ui::silenceRuntimeDirWarning();
@@ -39,7 +40,12 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));
 
     vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
-    environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();
+    // The toolkit holds some descriptors at rest, its display's among them, and opens more as it
+    // goes (an event descriptor for each of its threads, pipes): the walks leave it both, so
+    // that a low limit at which the window starts never ends it in a run.
+    constexpr std::size_t kToolkitMargin = 16;
+    environment.descriptorBudget = vantor::platform::budgetBeside(
+        half, vantor::platform::openDescriptorCount(), kToolkitMargin);
     vantor::ui::TForm1 form(std::move(environment));
     vantor::ui::nameApplicationAfter(form);
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,
