@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QObject>
+#include <QTimer>
 
 #include <deque>
 #include <map>
@@ -25,11 +26,43 @@ struct Pool {
         Check::Work work;
     };
 
+    using Clock = std::chrono::steady_clock;
+
     std::mutex mutex;
     std::deque<Job> waiting;
     std::map<std::string, std::weak_ptr<Check>> asked;  // waiting or being answered
     int threads = 0;
+    std::map<int, Clock::time_point> working;  // since when each thread's check runs
+    int nextThread = 0;
+    bool recheckPosted = false;
     QCoreApplication* app = nullptr;  // where answers are told, while it lasts
+
+    int stuck() const {
+        const auto now = Clock::now();
+        int n = 0;
+        for (const auto& [thread, since] : working)
+            n += now - since >= Check::kStuckAfter ? 1 : 0;
+        return n;
+    }
+
+    // Threads blocked for long do not hold up the questions behind them: more are started past
+    // them, up to kMaxThreadsInAll. Under the lock, on the window's thread.
+    void startThreads() {
+        while (std::ssize(waiting) > threads - std::ssize(working) &&
+               threads - stuck() < Check::kMaxThreads && threads < Check::kMaxThreadsInAll) {
+            ++threads;
+            std::thread([this, id = nextThread++] { run(id); }).detach();
+        }
+        if (std::ssize(waiting) > threads - std::ssize(working) &&
+            threads < Check::kMaxThreadsInAll && !recheckPosted && app != nullptr) {
+            recheckPosted = true;
+            QTimer::singleShot(Check::kStuckAfter, app, [this] {
+                const std::lock_guard lock(mutex);
+                recheckPosted = false;
+                startThreads();
+            });
+        }
+    }
 
     static Pool& instance() {
         static Pool* pool = [] {
@@ -43,17 +76,19 @@ struct Pool {
         return *pool;
     }
 
-    void run() {
+    void run(int id) {
         for (;;) {
             Job job;
             {
                 const std::lock_guard lock(mutex);
+                working.erase(id);
                 if (waiting.empty()) {
                     --threads;
                     return;
                 }
                 job = std::move(waiting.front());
                 waiting.pop_front();
+                working[id] = Clock::now();
             }
             CheckAnswer answer;
             try {
@@ -86,10 +121,7 @@ std::shared_ptr<Check> Check::ask(const std::string& key, Work work) {
     auto check = std::make_shared<Check>();
     pool.asked[key] = check;
     pool.waiting.push_back({key, check, std::move(work)});
-    if (pool.threads < kMaxThreads) {
-        ++pool.threads;
-        std::thread([&pool] { pool.run(); }).detach();
-    }
+    pool.startThreads();
     return check;
 }
 

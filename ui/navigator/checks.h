@@ -57,11 +57,15 @@ struct CheckAnswer {
 // A question for the file system, asked on one of a few checking threads of the navigator's own,
 // so that a path that hangs never holds up the window. A question already waiting or being
 // answered is not asked twice: who asks it again shares its answer. At most kMaxThreads threads
-// check at once; a check still blocked when nobody waits for it any more keeps its thread until
-// the system answers, and the next questions wait for the others.
+// check at once, not counting those blocked for kStuckAfter or more, so that a few paths that
+// hang (dead mounts) do not hold up the questions about others; kMaxThreadsInAll bounds the
+// threads blocked in all. A check still blocked when nobody waits for it any more keeps its
+// thread until the system answers.
 class Check : public std::enable_shared_from_this<Check> {
   public:
     static constexpr int kMaxThreads = 4;
+    static constexpr int kMaxThreadsInAll = 16;
+    static constexpr std::chrono::milliseconds kStuckAfter{500};
     using Work = std::function<CheckAnswer()>;
 
     // Asks `work` under `key`, or joins the question already asked under it.

@@ -95,29 +95,38 @@ class ChecksTest : public QObject {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, await(*check));
     }
 
-    // Every thread blocked: later questions wait for one, and no more threads are started.
+    // Threads blocked for long do not hold up the questions behind them, up to a bound in all.
     void blockedChecksAreBounded() {
         std::vector<std::unique_ptr<HangingDir>> hangs;
         std::vector<std::shared_ptr<Check>> checks;
-        for (int i = 0; i < Check::kMaxThreads + 2; ++i) {
-            const QString path = qPath(tree_->path()) + u"/bloque"_qs + QString::number(i);
-            hangs.push_back(std::make_unique<HangingDir>(path.toStdString()));
-            checks.push_back(Check::kindOf(path, hangs.back()->hook()));
-        }
         const auto entered = [&] {
             int n = 0;
             for (const auto& h : hangs)
                 n += h->readers();
             return n;
         };
+        const auto ask = [&](int i) {
+            const QString path = qPath(tree_->path()) + u"/bloque"_qs + QString::number(i);
+            hangs.push_back(std::make_unique<HangingDir>(path.toStdString()));
+            checks.push_back(Check::kindOf(path, hangs.back()->hook()));
+        };
+        for (int i = 0; i < Check::kMaxThreads; ++i)
+            ask(i);
         QTRY_COMPARE(entered(), Check::kMaxThreads);
-        QTest::qWait(50);
-        QCOMPARE(entered(), Check::kMaxThreads);
+        // A question past them is answered once they count as blocked, events handled.
+        const auto vif = Check::kindOf(qPath(tree_->path() / "arbre/vif"), {});
+        QTRY_VERIFY(vif->answered());
+        QCOMPARE(vif->answer().kind, PathKind::Directory);
+        for (int i = Check::kMaxThreads; i < Check::kMaxThreadsInAll + 2; ++i)
+            ask(i);
+        QTRY_COMPARE_WITH_TIMEOUT(entered(), Check::kMaxThreadsInAll, 30000);
+        QTest::qWait(int(Check::kStuckAfter.count()) * 2);
+        QCOMPARE(entered(), Check::kMaxThreadsInAll);
         for (const auto& h : hangs)
             h->release();
         for (const auto& c : checks)
             QVERIFY(c->waitQuietly(std::chrono::seconds(30)));
-        QCOMPARE(entered(), Check::kMaxThreads + 2);
+        QCOMPARE(entered(), Check::kMaxThreadsInAll + 2);
         QCOMPARE(checks.back()->answer().kind, PathKind::Missing);
     }
 
