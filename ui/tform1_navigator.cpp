@@ -43,7 +43,9 @@ void TForm1::InitialiserExplorateur() {
         rep_crt_ = rep_exe_;
         kind = startupKind(start);
     }
-    const QString dir = QDir::cleanPath(QDir::fromNativeSeparators(paths::fromRaw(start)));
+    // A relative text names the directory it names from where the navigator stands.
+    const QString dir = paths::resolve(QDir::fromNativeSeparators(DirectoryListBox1->directory()),
+                                       paths::fromRaw(start));
     if (kind && *kind != platform::PathKind::Directory) {
         showMessage("Le répertoire spécifié n'existe pas : " + start);
         return;
