@@ -11,7 +11,9 @@
 
 #include "support/temp_dir.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #endif
 
@@ -44,23 +46,26 @@ TEST(FileChecks, KindOfPaths) {
     EXPECT_EQ(vantor::platform::pathKind(""), PathKind::Missing);
 }
 
-// A leading dot hides a name on POSIX systems.
+// A leading dot hides a name on POSIX systems, its attribute on Windows.
 TEST(FileChecks, ListsDirectoriesAndFilesNotHidden) {
     TempDir tree;
     tree.file("b.avi");
-    tree.file(".cache");
     tree.dir("sous");
-    tree.dir(".cachee");
     std::vector<std::pair<std::string, bool>> expected = {{"b.avi", false}, {"sous", true}};
 #ifndef _WIN32
+    tree.file(".cache");
+    tree.dir(".cachee");
     std::filesystem::create_directory_symlink(tree.path() / "sous", tree.path() / "lien");
     std::filesystem::create_symlink(tree.path() / "absent", tree.path() / "pendant");
     ASSERT_EQ(::mkfifo((tree.str() + "/tube").c_str(), 0600), 0);
     expected.push_back({"lien", true});  // what it points to; the dangling link and fifo go
 #else
-    // There a file is hidden by its attribute, not by its name.
-    expected.push_back({".cache", false});
-    expected.push_back({".cachee", true});
+    for (const char* name : {"cache", "systeme"}) {
+        tree.file(name);
+        const std::wstring path = (tree.path() / name).wstring();
+        ASSERT_TRUE(SetFileAttributesW(
+            path.c_str(), name[0] == 'c' ? FILE_ATTRIBUTE_HIDDEN : FILE_ATTRIBUTE_SYSTEM));
+    }
 #endif
     std::vector<std::pair<std::string, bool>> seen;
     vantor::platform::listDirectory(tree.str(), [&](std::string_view name, bool directory) {

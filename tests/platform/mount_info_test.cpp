@@ -71,3 +71,18 @@ TEST(MountInfo, ThisMachineHasItsRoot) {
     EXPECT_EQ(vantor::platform::pathKind(probed->root), vantor::platform::PathKind::Directory);
 }
 #endif
+
+#ifdef _WIN32
+// The drive letters in use, each probed for its name; the system drive is among them.
+TEST(MountInfo, ThisMachineHasItsDriveC) {
+    const std::vector<Volume> volumes = vantor::platform::mountedVolumes();
+    const auto c = std::find_if(volumes.begin(), volumes.end(),
+                                [](const Volume& v) { return v.drive == "c"; });
+    ASSERT_NE(c, volumes.end());
+    EXPECT_EQ(c->root, "C:/");
+    const auto probed = vantor::platform::probeVolume(*c);
+    ASSERT_TRUE(probed.has_value());
+    EXPECT_EQ(probed->drive, "c");
+    EXPECT_EQ(vantor::platform::pathKind(probed->root), vantor::platform::PathKind::Directory);
+}
+#endif
