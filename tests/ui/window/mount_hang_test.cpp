@@ -119,9 +119,18 @@ void MountHangTest::startUpWithAMountThatHangs() {
     QVERIFY(drives()->itemText(1).endsWith(" (ne répond pas)"));
     QVERIFY(drives()->itemText(1).contains("NAS"));
     QCOMPARE(drives()->currentIndex(), 0);
+    // Chosen by the user, it is waited for while the window answers; STOP gives it up.
+    drives()->setFocus();
+    atNextEvents([&] { click(*w_, "Button6"); });
+    QTest::keyClick(drives(), Qt::Key_Down);
+    QCOMPARE(directories()->directory(), path("arbre"));
+    QCOMPARE(drives()->currentIndex(), 0);
+    QVERIFY(control<QWidget>(*w_, "Panel3")->isVisible());
     hang_->release();
     QTRY_VERIFY(!drives()->itemText(1).endsWith(" (ne répond pas)"));
     QCOMPARE(drives()->count(), 2);
+    QTest::keyClick(drives(), Qt::Key_Down);
+    QCOMPARE(directories()->directory(), path("mnt"));
 }
 
 // Started in a directory whose check and reading hang: the window shows on it and answers; its
