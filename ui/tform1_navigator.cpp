@@ -43,7 +43,7 @@ void TForm1::InitialiserExplorateur() {
         rep_crt_ = rep_exe_;
         kind = startupKind(start);
     }
-    // A relative text names the directory it names from where the navigator stands.
+    // A relative stored path is taken from the navigator's directory, as setDirectory() takes it.
     const QString dir = paths::resolve(QDir::fromNativeSeparators(DirectoryListBox1->directory()),
                                        paths::fromRaw(start));
     if (kind && *kind != platform::PathKind::Directory) {
