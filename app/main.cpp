@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
     if (const auto status = vantor::app::answerCommandLine(argc, argv, qtArguments))
         return *status;
     int qtArgc = static_cast<int>(qtArguments.size()) - 1;
+    const std::size_t half = vantor::platform::raiseDescriptorLimit();
     vantor::ui::silenceRuntimeDirWarning();
     QApplication app(qtArgc, qtArguments.data());
     vantor::ui::installQtFrench(app);
@@ -109,7 +110,12 @@ int main(int argc, char** argv) {
         endOnSignal = std::make_unique<EndOnSignal>(endingSignals);
 #endif
     vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
-    environment.descriptorBudget = vantor::platform::raiseDescriptorLimit();
+    // The toolkit holds some descriptors at rest, its display's among them, and opens more as it
+    // goes (an event descriptor for each of its threads, pipes): the walks leave it both, so
+    // that a low limit at which the window starts never ends it in a run.
+    constexpr std::size_t kToolkitMargin = 16;
+    environment.descriptorBudget = vantor::platform::budgetBeside(
+        half, vantor::platform::openDescriptorCount(), kToolkitMargin);
     vantor::ui::TForm1 form(std::move(environment));
     vantor::ui::nameApplicationAfter(form);
     QObject::connect(&form, &vantor::ui::TForm1::quitRequested, &app,

@@ -15,8 +15,10 @@
 #            mapped
 # navigator  bench/navigator_first_paint.sh -o: the first pixels with a current directory of
 #            FILES files (default 1000000) against one of a single file, on /dev/shm
+# hanging    bench/hanging_mount.sh: the first pixels with a mount that does not answer for 30 s,
+#            beside the window's folder and holding it, in a private mount namespace
 #
-# All four sections and the three trees when none is named. Defaults: build/bench (the bench
+# All five sections and the three trees when none is named. Defaults: build/bench (the bench
 # preset), 11 rounds (3 for the navigator), build/bench-trees. Needs Xvfb; the stop section needs
 # /dev/fuse and the right to mount.
 set -euo pipefail
@@ -40,12 +42,12 @@ sections=()
 names=()
 for arg in "$@"; do
     case $arg in
-        startup | walk | stop | navigator) sections+=("$arg") ;;
+        startup | walk | stop | navigator | hanging) sections+=("$arg") ;;
         main | wide | chain) names+=("$arg") ;;
         *) echo "outside.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done
-[ ${#sections[@]} -gt 0 ] || sections=(startup walk stop navigator)
+[ ${#sections[@]} -gt 0 ] || sections=(startup walk stop navigator hanging)
 [ ${#names[@]} -gt 0 ] || names=(main wide chain)
 
 probe=$build/bench/outside/outside_probe
@@ -249,6 +251,12 @@ navigator() {
     echo
     "$root/bench/navigator_first_paint.sh" -o -b "$build" -n "$files" -r "$nav_rounds" |
         sed '1,2d'
+    echo
+}
+
+hanging() {
+    local hanging_rounds=$((rounds < 5 ? rounds : 5))
+    "$root/bench/hanging_mount.sh" -b "$build" -r "$hanging_rounds" | sed 's/^## /### /'
     echo
 }
 

@@ -30,4 +30,12 @@ class DescriptorBudget {
 // open descriptors as far as the system allows, and gives the budget for the walks, half of it.
 std::size_t raiseDescriptorLimit();
 
+// The descriptors the process holds now; 0 where the system has no small limit (Windows).
+std::size_t openDescriptorCount();
+
+// The walks' budget in a program that holds `held` descriptors at rest and may open `margin` more
+// later on its own (a toolkit's threads and pipes): what the limit leaves beside both, at most
+// `half`, the budget raiseDescriptorLimit() gave; 2 at least, with which a walk still works.
+std::size_t budgetBeside(std::size_t half, std::size_t held, std::size_t margin);
+
 }  // namespace vantor::platform

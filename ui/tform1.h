@@ -18,6 +18,8 @@
 #include "engine/engine.h"
 #include "engine/scan_options.h"
 #include "engine/window.h"
+#include "platform/file_checks.h"
+#include "platform/volumes.h"
 #include "settings/settings.h"
 #include "ui/line_memo.h"
 
@@ -49,6 +51,11 @@ struct StartupEnvironment {
     // Runs on a reading thread before each directory a walk or the navigator reads: tests make
     // one hang.
     std::function<void(const std::string& path)> beforeRead = nullptr;
+    // Runs on a checking thread before the navigator looks at a path: whether it is a directory
+    // or a file, a volume's probe (with its root).
+    std::function<void(const std::string& path)> beforeCheck = nullptr;
+    // The volume table in place of the system's; tests give their own.
+    std::function<std::vector<platform::Volume>()> volumeTable = nullptr;
     // Where the window may open: the primary screen less its panels. Empty: the whole screen.
     QRect availableArea{};
     // The length of the run's pauses in place of the run's own second. The program leaves it
@@ -157,6 +164,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     // Start-up (tform1_startup.cpp, the navigator's part in tform1_navigator.cpp).
     void FormCreate();
     void InitialiserExplorateur();
+    std::optional<platform::PathKind> startupKind(const std::string& path) const;
     void maj_rep_courant();
     void prepareNavigator();
     void showFileCount();

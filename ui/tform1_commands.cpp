@@ -2,7 +2,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +16,7 @@
 #include "engine/valider.h"
 #include "platform/desktop.h"
 #include "ui/message_boxes.h"
+#include "ui/navigator/checks.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
@@ -26,8 +26,12 @@
 
 namespace vantor::ui {
 
+// The shell is asked on a checking thread: the desktop may lie on a share that does not answer.
+// A wait given up gives the empty text.
 QString chemin_bureau() {
-    return paths::fromRaw(platform::desktopDirectory());
+    const auto answer = await(
+        *Check::ask("desktop", [] { return CheckAnswer::ofText(platform::desktopDirectory()); }));
+    return answer ? paths::fromRaw(answer->text) : QString();
 }
 
 void TForm1::SpeedButton1Click() {
@@ -54,11 +58,14 @@ void TForm1::SpeedButton2Click() {
     saveSettings();
     engine_.state().arret_demande = true;
     ending_ = true;
+    abandonWaits();
     emit quitRequested();
 }
 
+// Also gives up what the navigator waits for: a directory that does not answer.
 void TForm1::Button6Click() {
     engine_.state().arret_demande = true;
+    abandonWaits();
     Panel3->show();
     // At once, also during a walk: its paint throttle would leave this paint to a timer that
     // cannot run before the run's closing steps hide the panel again.
@@ -68,8 +75,10 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
-    if (key == Qt::Key_Escape)
+    if (key == Qt::Key_Escape) {
         engine_.state().arret_demande = true;
+        abandonWaits();
+    }
 }
 
 void TForm1::FileEditKeyUp(int key, Qt::KeyboardModifiers) {
@@ -98,7 +107,8 @@ void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) 
 
 void TForm1::Button4Click() {
     constexpr bool hasDrives = kNativePathStyle == PathStyle::Windows;
-    if (hasDrives && QFileInfo(QStringLiteral("C:/")).isDir()) {
+    if (hasDrives && awaitKind(QStringLiteral("C:/"), environment_.beforeCheck) ==
+                         platform::PathKind::Directory) {
         DriveComboBox1->setDrive(QStringLiteral("c"));
     }
     DirectoryListBox1->setDirectory(chemin_bureau());
@@ -195,6 +205,7 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 // boxes it shows close at once.
 void TForm1::closeEvent(QCloseEvent* event) {
     ending_ = true;
+    abandonWaits();
     event->accept();
 }
 

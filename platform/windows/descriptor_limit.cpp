@@ -7,4 +7,12 @@ std::size_t raiseDescriptorLimit() {
     return 4096;
 }
 
+std::size_t openDescriptorCount() {
+    return 0;
+}
+
+std::size_t budgetBeside(std::size_t half, std::size_t, std::size_t) {
+    return half;
+}
+
 }  // namespace vantor::platform

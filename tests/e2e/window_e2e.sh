@@ -3,7 +3,9 @@
 #   traiter: compares the clipboard, read while the program runs, with the lines expected;
 #   stop:    clicks "STOP" once the walk has begun: the clipboard holds the lines found so far;
 #   quitter: clicks "Quitter" once the walk has begun: the program ends by itself, settings saved.
-#   window_e2e.sh PROGRAM traiter|stop|quitter
+#   descripteurs: "Traiter" on a deep and wide tree within a limit of 32 descriptors: the
+#            program lives on and the clipboard holds every line.
+#   window_e2e.sh PROGRAM traiter|stop|quitter|descripteurs
 set -euo pipefail
 program=$1
 scenario=$2
@@ -45,6 +47,19 @@ case "$scenario" in
         (cd "$tree" && for i in $(seq 1000 1999); do truncate -s 11000000 "f$i.mkv"; done)
         (cd "$tree" && seq 100000 199999 | sed 's/$/.tmp/' | xargs touch)
         ;;
+    descripteurs)
+        tree="$work/profond"
+        deep=$tree
+        for i in $(seq 1 40); do
+            deep="$deep/n$i"
+            mkdir -p "$deep"
+            truncate -s 11000000 "$deep/p$i.mkv"
+        done
+        for i in $(seq 1 60); do
+            mkdir -p "$tree/large/d$i/sous"
+            truncate -s 11000000 "$tree/large/d$i/sous/l$i.mkv"
+        done
+        ;;
     *)
         echo "unknown scenario $scenario" >&2
         exit 2
@@ -53,7 +68,9 @@ esac
 printf '[GENERAL]\n_rep_crt=%s\n' "$tree" >"$work/prog/vantor.ini"
 
 # The test runner may ask Qt for its offscreen platform; this program needs the real display.
-(cd "$work" && QT_QPA_PLATFORM=xcb exec ./prog/vantor) &
+limit=$(ulimit -n)
+[ "$scenario" = descripteurs ] && limit=32
+(cd "$work" && ulimit -n "$limit" && QT_QPA_PLATFORM=xcb exec ./prog/vantor) &
 pid=$!
 window=$(timeout 60 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
 
@@ -107,6 +124,16 @@ if ! wait_for 900 has_text; then
     exit 1
 fi
 kill -0 "$pid"  # the program still runs and serves the clipboard
+
+if [ "$scenario" = descripteurs ]; then
+    found=$(grep -c $'\r$' "$clipboard" || true)
+    if [ "$found" -ne 100 ]; then
+        echo "FAIL: $found lines on the clipboard, 100 expected" >&2
+        exit 1
+    fi
+    echo "PASS: $scenario"
+    exit 0
+fi
 
 if [ "$scenario" = stop ]; then
     # The lines found before the stop: the first entries in the order the walk read them.

@@ -182,7 +182,19 @@ void DirectoryListBox::setDirectory(const QString& path) {
 }
 
 void DirectoryListBox::open(const QString& dir) {
-    if (paths::same(dir, directory_) || !paths::isDirectory(dir))
+    if (paths::same(dir, directory_))
+        return;
+    const quint64 ticket = ++opening_;
+    const QPointer<DirectoryListBox> self(this);
+    const auto kind = awaitKind(dir, checkHook_);
+    if (!self || ticket != opening_ || kind != platform::PathKind::Directory)
+        return;
+    openKnown(dir);
+}
+
+void DirectoryListBox::openKnown(const QString& dir) {
+    ++opening_;  // overtakes a change still waiting for its answer
+    if (paths::same(dir, directory_))
         return;
     directory_ = dir;
     fill();
@@ -202,7 +214,7 @@ bool DirectoryListBox::waitUntilListed(const std::function<bool()>& giveUp) {
 
 void DirectoryListBox::announce() {
     if (fileList_)
-        fileList_->setDirectory(directory_);
+        fileList_->takeDirectory(directory_);
     emit changed();
 }
 

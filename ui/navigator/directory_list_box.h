@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "ui/navigator/checks.h"
 #include "ui/navigator/listing.h"
 
 namespace vantor::ui {
@@ -31,14 +32,20 @@ class DirectoryListBox : public QListView {
     // Takes effect from the next reading, for the linked file list too; an empty one is the
     // system's.
     void setReader(EntryReader reader);
+    // Runs before each check of a path, on the checking thread: tests make one hang.
+    void setCheckHook(CheckHook hook) { checkHook_ = std::move(hook); }
 
     // Full path of the current directory, with the system's separators.
     QString directory() const;
     // Makes the directory of `path` current: a relative text is taken against the current
     // directory, and a last part holding "*" or "?" is no part of it. An empty text, the current
     // directory itself (case ignored on Windows) or a directory that does not exist changes
-    // nothing.
+    // nothing. Whether it exists is asked on a checking thread while events are handled; a wait
+    // given up (abandonWaits()) or overtaken by a later change changes nothing either.
     void setDirectory(const QString& path);
+    // Makes `dir`, a resolved path that the caller found to be a directory, current without
+    // asking again.
+    void openKnown(const QString& dir);
     // Re-reads the entries and reports a change, as a change of directory does.
     void rebuild();
     bool isListed() const { return listings_.isListed(); }
@@ -88,6 +95,8 @@ class DirectoryListBox : public QListView {
     void announce();
     void fitWholeItems();
     Listings::Job nextReading() const;
+    CheckHook checkHook_;
+    quint64 opening_ = 0;  // of the last change of directory asked for
 
     DirectoryModel* model_;
     QString directory_;  // "/" separated

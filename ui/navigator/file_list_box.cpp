@@ -67,9 +67,14 @@ QString FileListBox::directory() const {
 
 void FileListBox::setDirectory(const QString& dir) {
     const QString resolved = paths::resolve(directory_, dir);
-    if (!paths::isDirectory(resolved))
+    const QPointer<FileListBox> self(this);
+    if (awaitKind(resolved, checkHook_) != platform::PathKind::Directory || !self)
         return;
-    directory_ = resolved;
+    takeDirectory(resolved);
+}
+
+void FileListBox::takeDirectory(const QString& dir) {
+    directory_ = dir;
     reread();
 }
 
@@ -97,9 +102,13 @@ void FileListBox::setFileName(const QString& pathText) {
         directoryList_ ? QDir::fromNativeSeparators(directoryList_->directory()) : directory_;
     QString dir = dirPart.isEmpty() ? base : paths::resolve(base, dirPart);
     QString file;
+    const QPointer<FileListBox> self(this);
     if (!last.isEmpty() && !hasWildcard(last)) {
         const QString path = dir + u'/' + last;
-        if (paths::isFile(path))
+        const auto kind = awaitKind(path, checkHook_);
+        if (!kind || !self)
+            return;
+        if (*kind == platform::PathKind::File)
             file = last;
         else
             dir = paths::resolve(dir, last);
@@ -111,9 +120,15 @@ void FileListBox::setFileName(const QString& pathText) {
     const quint64 readsBefore = reads_;
     if (directoryList_) {
         directoryList_->open(dir);  // re-reads this list when the directory changes
-    } else if (paths::isDirectory(dir)) {
-        directory_ = dir;
+    } else if (!paths::same(dir, directory_)) {
+        const auto kind = awaitKind(dir, checkHook_);
+        if (!self)
+            return;
+        if (kind == platform::PathKind::Directory)
+            directory_ = dir;
     }
+    if (!self)
+        return;
     if (reads_ == readsBefore)
         reread();
     selectWhenListed_ = paths::shown(file);

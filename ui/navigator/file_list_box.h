@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "ui/navigator/checks.h"
 #include "ui/navigator/listing.h"
 
 class QLineEdit;
@@ -32,12 +33,17 @@ class FileListBox : public QListView {
     // Takes effect from the next reading; an empty one is the system's. Once linked to a
     // directory list, the two lists share their readings and their reader.
     void setReader(EntryReader reader);
+    // Runs before each check of a path, on the checking thread: tests make one hang.
+    void setCheckHook(CheckHook hook) { checkHook_ = std::move(hook); }
 
     // With the system's separators.
     QString directory() const;
     // Takes the directory (relative to the current one) and re-reads it; a directory that does
-    // not exist changes nothing.
+    // not exist changes nothing. The paths' checks here and in setFileName() are asked on a
+    // checking thread while events are handled; a wait given up changes nothing.
     void setDirectory(const QString& dir);
+    // Takes `dir`, a resolved path that the caller found to be a directory, and re-reads it.
+    void takeDirectory(const QString& dir);
 
     QString mask() const { return mask_; }
     // A text that differs from the mask is stored and the directory re-read; an equal text
@@ -82,6 +88,7 @@ class FileListBox : public QListView {
     void storeMask(const QString& mask);
     void updateEditLink();
     Listings::Job nextReading() const;
+    CheckHook checkHook_;
     void takeListing(NameList names);
 
     NameListModel* model_;

@@ -12,9 +12,6 @@ struct Volume {
     QString name;   // the volume's name, shown beside the drive
 };
 
-// The volumes of this machine that hold files, sorted by drive. Each system has its own reader.
-QList<Volume> mountedVolumes();
-
 // The text the drive list shows for a volume.
 QString volumeCaption(const Volume& volume);
 

@@ -1,14 +1,10 @@
 #include "ui/navigator/paths.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 
-#ifndef Q_OS_WIN
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/file_checks.h"
 
+#ifndef Q_OS_WIN
 #include "engine/entry_line.h"
 #endif
 
@@ -32,22 +28,6 @@ std::string toRaw(const QString& text) {
 }
 QString shown(const QString& text) {
     return text;
-}
-bool isDirectory(const QString& path) {
-    return QFileInfo(path).isDir();
-}
-bool isFile(const QString& path) {
-    return QFileInfo(path).isFile();
-}
-QString currentDirectory() {
-    return QDir::currentPath();
-}
-void readEntries(const QString& dir,
-                 const std::function<void(QStringView name, bool directory)>& take) {
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries)
-        take(entry.fileName(), entry.isDir());
 }
 
 #else
@@ -98,24 +78,10 @@ QString shown(const QString& text) {
     return out;
 }
 
-bool isDirectory(const QString& path) {
-    struct stat st;
-    return !path.isEmpty() && stat(toRaw(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool isFile(const QString& path) {
-    struct stat st;
-    return !path.isEmpty() && stat(toRaw(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+#endif
 
 QString currentDirectory() {
-    std::string buf(4096, '\0');
-    while (getcwd(buf.data(), buf.size()) == nullptr) {
-        if (errno != ERANGE)
-            return QDir::currentPath();
-        buf.resize(buf.size() * 2);
-    }
-    return fromRaw(buf.c_str());
+    return fromRaw(platform::currentDirectory());
 }
 
 namespace {
@@ -134,35 +100,11 @@ void fromRawInto(std::string_view bytes, QString& text) {
 
 void readEntries(const QString& dir,
                  const std::function<void(QStringView name, bool directory)>& take) {
-    std::string base = toRaw(dir);
-    DIR* d = opendir(base.c_str());
-    if (d == nullptr)
-        return;
     QString text;
-    if (base.empty() || base.back() != '/')
-        base += '/';
-    while (const dirent* e = readdir(d)) {
-        const std::string_view name = e->d_name;
-        if (name == "." || name == "..")
-            continue;
-        if (name.front() == '.')
-            continue;  // hidden
-        bool directory = e->d_type == DT_DIR;
-        bool wanted = directory || e->d_type == DT_REG;  // no look-up for most records
-        if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
-            struct stat st;
-            wanted = stat((base + e->d_name).c_str(), &st) == 0 &&
-                     (S_ISDIR(st.st_mode) || S_ISREG(st.st_mode));
-            directory = wanted && S_ISDIR(st.st_mode);
-        }
-        if (wanted) {
-            fromRawInto(name, text);
-            take(text, directory);
-        }
-    }
-    closedir(d);
+    platform::listDirectory(toRaw(dir), [&](std::string_view name, bool directory) {
+        fromRawInto(name, text);
+        take(text, directory);
+    });
 }
-
-#endif
 
 }  // namespace vantor::ui::paths

@@ -21,13 +21,10 @@ std::string toRaw(const QString& text);
 // A text as it may be shown: each kept byte as U+FFFD.
 QString shown(const QString& text);
 
-// Through the path's own bytes.
-bool isDirectory(const QString& path);
-bool isFile(const QString& path);
+// The process's current directory.
 QString currentDirectory();
-// Gives `take` each subdirectory and each regular file of `dir`, hidden ones left out, links
-// counted as what they point to, in the order the system lists them. The text `take` sees lasts
-// until its next call.
+// platform::listDirectory with the names as texts: on a reading thread only, since it may block.
+// The text `take` sees lasts until its next call.
 void readEntries(const QString& dir,
                  const std::function<void(QStringView name, bool directory)>& take);
 

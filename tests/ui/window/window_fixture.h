@@ -157,6 +157,20 @@ void atNextEvents(F action) {
     QTimer::singleShot(0, qApp, std::move(action));
 }
 
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 inline QString clipboardText() {
     return QGuiApplication::clipboard()->text();
 }
