@@ -11,24 +11,6 @@
 using namespace vantor;
 using namespace vantor::test;
 
-namespace {
-
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget* w) : QObject(w) { w->installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-}  // namespace
-
 class NestedRunTest : public QObject {
     Q_OBJECT
 
