@@ -21,6 +21,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "ui/design_style.h"
 #include "ui/form_fonts.h"
 #include "ui/line_memo.h"
 #include "ui/navigator/directory_list_box.h"
@@ -194,7 +195,8 @@ const Control DesignTable::controls[] = {
      .bold = true, .colour = Colour::Maroon},
     {CONTROL(Button4), .kind = Kind::PushButton, .at = {30, 155, 160, 25}, .text = "Bureau"},
     {CONTROL(DirectoryListBox1), .kind = Kind::DirectoryList, .at = {4, 192, 221, 548},
-     .itemHeight = 16, .anchors = kBottom},
+     .itemHeight = 16, .anchors = kBottom,
+     .hint = " double clic ou flèche droite : ouvre le répertoire sélectionné "},
     {.name = "Label18",
      .kind = Kind::Label,
      .at = {202, 125, 22, 24},
@@ -623,6 +625,9 @@ void TForm1::createControls() {
     SpeedButton1->setIcon(arrow);
     SpeedButton1->setIconSize({16, 16});
 
+    // The folder pictures keep the design's 16 pixels whatever sizes the style offers.
+    DirectoryListBox1->setIconSize({16, 16});
+
     Memo1->setFont(courierFont());
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
         memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -653,6 +658,9 @@ void TForm1::createControls() {
         setTabOrder(previous, w);
         previous = w;
     }
+
+    applyDesignStyle(this);
+    showFocusRing(this);
 }
 
 void TForm1::bindEvents() {
