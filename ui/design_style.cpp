@@ -62,6 +62,14 @@ void DesignStyle::drawControl(ControlElement element, const QStyleOption* option
     painter->restore();
 }
 
+int DesignStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                           QStyleHintReturn* returnData) const {
+    // A drop-down list is a list in the combo box's colours, not a menu in the desktop's.
+    if (hint == SH_ComboBox_Popup)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 QIcon DesignStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
                                 const QWidget* widget) const {
     if (icon == SP_DirOpenIcon || icon == SP_DirClosedIcon || icon == SP_DirIcon) {
@@ -83,18 +91,24 @@ QStyle* designStyle() {
 
 void applyDesignStyle(QWidget* root) {
     QStyle* style = designStyle();
-    // The drop-down lists exist once asked for.
-    for (QComboBox* combo : root->findChildren<QComboBox*>()) {
-        QWidget* list = combo->view()->window();
-        list->setAttribute(Qt::WA_WindowPropagation);
-        list->setPalette(combo->palette());
-        list->setFont(combo->font());
-    }
     QList<QWidget*> widgets = root->findChildren<QWidget*>();
     widgets.prepend(root);
+    // The drop-down lists exist once asked for.
+    const QList<QComboBox*> combos = root->findChildren<QComboBox*>();
+    for (QComboBox* combo : combos)
+        widgets.append(combo->view()->window()->findChildren<QWidget*>());
     for (QWidget* w : widgets) {
         if (w->style() != style)
             w->setStyle(style);
+    }
+    // After the styles, whose change gives a list the palette of the desktop's menus.
+    for (QComboBox* combo : combos) {
+        QWidget* list = combo->view()->window();
+        if (list->style() != style)
+            list->setStyle(style);
+        list->setAttribute(Qt::WA_WindowPropagation);
+        list->setPalette(combo->palette());
+        list->setFont(combo->font());
     }
 }
 
