@@ -10,7 +10,7 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack
 # needs to make and read a .deb (dpkg-shlibdeps, file); LibreOffice Calc with its French
 # interface, the locales and Python for the paste check; pgrep to find the clipboard keeper; the
-# desktop styles and the GTK theme the window is tested under, and a window manager, with xprop and
+# desktop styles and the GTK theme the window is tested under; a window manager, with xprop and
 # xwininfo for the place of its frame, for the pictures of docs/.
 VANTOR_TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
     clang-format desktop-file-utils appstream dpkg-dev file

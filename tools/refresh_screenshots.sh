@@ -45,7 +45,11 @@ source tests/e2e/wait_for.sh
 openbox --startup "touch $work/wm-started" >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wm_started() { [ -e "$work/wm-started" ]; }
-wait_for 100 wm_started || { echo "openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
+if ! wait_for 100 wm_started; then
+    echo "openbox did not start" >&2
+    cat "$work/openbox.log" >&2
+    exit 1
+fi
 
 # A disk of films and series: sparse files of real sizes.
 tree=$work/Vidéos
