@@ -132,6 +132,29 @@ QList<Caption> captions(const QWidget& window) {
     return out;
 }
 
+// The same pixels, but for the rounding of nearly transparent ones that premultiplied alpha
+// brings: a picture scaled up from a smaller one differs everywhere along its edges.
+bool samePicture(const QImage& drawn, const QImage& made) {
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = made.convertToFormat(QImage::Format_ARGB32);
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            const bool opaqueEnough = qAlpha(q) >= 64;
+            if (std::abs(qAlpha(p) - qAlpha(q)) > 1 ||
+                (opaqueEnough &&
+                 (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                  std::abs(qBlue(p) - qBlue(q)) > 2))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 class StyleTest : public QObject {
@@ -147,6 +170,7 @@ class StyleTest : public QObject {
     void dropDownListsKeepTheDesign();
     void focusShows_data() { looks_data(); }
     void focusShows();
+    void picturesAtScalesOneToThree();
 
   private:
     bool applyLook();
@@ -299,6 +323,29 @@ void StyleTest::focusShows() {
                                 .arg(c->objectName())
                                 .arg(after)
                                 .arg(before)));
+    }
+}
+
+// The arrow of "Traiter" and the window's icon are drawn at scales 1 to 3 from pictures made for
+// each, never from a smaller one scaled up.
+void StyleTest::picturesAtScalesOneToThree() {
+    ProgramFolder folder;
+    auto w = openWindow(folder.paths());
+    const QIcon arrow = control<QToolButton>(*w, "SpeedButton1")->icon();
+    for (int scale : {1, 2, 3}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        for (auto [mode, file] :
+             {std::pair{QIcon::Normal, "arrow"}, std::pair{QIcon::Disabled, "arrow_disabled"}}) {
+            const QImage drawn = arrow.pixmap(QSize(16, 16), scale, mode).toImage();
+            const QImage made(QStringLiteral(":/vantor/%1%2.png").arg(file, suffix));
+            QCOMPARE(made.size(), QSize(16, 16) * scale);
+            QVERIFY2(samePicture(drawn, made),
+                     qPrintable(QString("%1 at scale %2").arg(file).arg(scale)));
+        }
+        for (int size : {16, 32, 48}) {
+            QVERIFY2(w->windowIcon().availableSizes().contains(QSize(size, size) * scale),
+                     qPrintable(QString("no %1 px icon").arg(size * scale)));
+        }
     }
 }
 
