@@ -13,6 +13,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "colours.h"
 #include "window_fixture.h"
@@ -28,7 +29,8 @@ struct Colours {
 };
 
 // Within `area` of `image`: the ground is the commonest colour, the text the one with the most
-// contrast to it among those on at least three pixels (a glyph's core, not its smoothed edges).
+// contrast to it that at least three pixels come near (within 15 % of its contrast): a glyph's
+// core, however small the text and however its edges are smoothed, not one stray pixel.
 std::optional<Colours> textColours(const QImage& image, const QRect& area) {
     std::map<QRgb, int> counts;
     const QRect inside = area & image.rect();
@@ -41,15 +43,26 @@ std::optional<Colours> textColours(const QImage& image, const QRect& area) {
     auto commonest = std::max_element(counts.begin(), counts.end(),
                                       [](auto& a, auto& b) { return a.second < b.second; });
     const QColor ground = QColor::fromRgb(commonest->first);
-    std::optional<QColor> text;
+    std::vector<std::pair<double, int>> byContrast;  // contrast to the ground, pixels
+    std::map<double, QColor> colourOf;
     for (const auto& [rgb, n] : counts) {
+        if (rgb == commonest->first)
+            continue;
         const QColor c = QColor::fromRgb(rgb);
-        if (n >= 3 && c != ground && (!text || contrast(c, ground) > contrast(*text, ground)))
-            text = c;
+        byContrast.emplace_back(contrast(c, ground), n);
+        colourOf[byContrast.back().first] = c;
     }
-    if (!text)
-        return std::nullopt;
-    return Colours{*text, ground};
+    std::sort(byContrast.rbegin(), byContrast.rend());
+    for (const auto& [ratio, n] : byContrast) {
+        int near = 0;
+        for (const auto& [other, m] : byContrast) {
+            if (other <= ratio && other >= 1 + (ratio - 1) * 0.85)
+                near += m;
+        }
+        if (near >= 3)
+            return Colours{colourOf[ratio], ground};
+    }
+    return std::nullopt;
 }
 
 bool near(const QColor& a, const QColor& b) {
@@ -97,7 +110,7 @@ QList<Caption> captions(const QWidget& window) {
                 area = room;
             }
             out.append({w, button->text(), area, room});
-        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->text().isEmpty()) {
             QStyleOptionFrame opt;
             opt.initFrom(w);
             opt.rect = r;
@@ -213,9 +226,10 @@ void StyleTest::controlsReadAndKeepTheirCaptions() {
     QVERIFY2(applyLook(), "the style is not installed (adwaita-qt6)");
     ProgramFolder folder;
     auto w = openWindow(folder.paths());
+    const QList<Caption> shown = captions(*w);
     const QImage image = w->grab().toImage();
     int read = 0;
-    for (const Caption& c : captions(*w)) {
+    for (const Caption& c : shown) {
         const QString name = c.control->objectName();
         const QFontMetrics fm = c.control->fontMetrics();
         // Clipped neither by the style's room nor by the control's parent.
@@ -235,7 +249,7 @@ void StyleTest::controlsReadAndKeepTheirCaptions() {
 
         const QRect area(c.control->mapTo(w.get(), c.area.topLeft()), c.area.size());
         const std::optional<Colours> colours = textColours(image, area);
-        QVERIFY2(colours, qPrintable(name + ": no text drawn"));
+        QVERIFY2(colours, qPrintable(QString("%1: \"%2\" not drawn").arg(name, c.text)));
         const double ratio = contrast(colours->text, colours->ground);
         QVERIFY2(ratio >= 4.5 || designPair(*colours),
                  qPrintable(QString("%1: %2 on %3, %4:1")
