@@ -54,8 +54,6 @@ class WholeLinesBox : public QMessageBox {
         const QScreen* shown = screen();
         const int room = shown ? shown->availableGeometry().width() * 9 / 10 : 1000;
         label->setWordWrap(false);
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         layout()->activate();
         QSize size = layout()->totalMinimumSize();
         if (size.width() > room) {
