@@ -1,7 +1,8 @@
 # Sourced by ./run, ./test and bench/compare.sh: installs the Debian packages that are missing,
 # and only those.
 
-# Packages needed to build Vantor and run it, Qt's French texts included.
+# Packages needed to build Vantor and run it, Qt's French texts included, and the fonts whose
+# metrics the window's design needs.
 VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
@@ -9,10 +10,13 @@ VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev l
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack
 # needs to make and read a .deb (dpkg-shlibdeps, file); LibreOffice Calc with its French
 # interface, the locales and Python for the paste check; pgrep to find the clipboard keeper;
-# ccache, through which ./test compiles; lintian for the package, and man for the man pages' check.
+# ccache, through which ./test compiles; lintian for the package, and man for the man pages' check;
+# the desktop styles and the GTK theme the window is tested under; a window manager, with xprop
+# and xwininfo for the place of its frame, for the pictures of docs/.
 VANTOR_TEST_PACKAGES=(ccache libgtest-dev libgmock-dev xvfb xauth xdotool xclip clang libclang-rt-dev
     clang-format desktop-file-utils appstream dpkg-dev file lintian man-db
-    libreoffice-calc-nogui libreoffice-l10n-fr locales python3 procps fuse3 libfuse3-dev pkg-config)
+    libreoffice-calc-nogui libreoffice-l10n-fr locales python3 procps fuse3 libfuse3-dev pkg-config
+    adwaita-qt6 qt6-gtk-platformtheme openbox x11-utils)
 # Packages bench/compare.sh needs: the other tools it times, and what times them; XCB's DAMAGE,
 # XFixes and XTest for the measures from outside the process.
 VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb xauth fuse3

@@ -1,8 +1,12 @@
 #include "ui/message_boxes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace vantor::ui {
 
@@ -26,9 +30,45 @@ void makePlain(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
 }
 
+// Keeps each line of its text whole, as the design's boxes do whatever the font: Qt's own box
+// wraps every text wider than 500 pixels, so that a large user font broke the summary
+// mid-phrase. Only a line wider than the screen wraps, at its blanks.
+class WholeLinesBox : public QMessageBox {
+  public:
+    using QMessageBox::QMessageBox;
+
+  protected:
+    // Qt sizes the box anew at each of these; its sizing is then undone.
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest)
+            keepLinesWhole();
+        return handled;
+    }
+
+  private:
+    void keepLinesWhole() {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label == nullptr || layout() == nullptr)
+            return;
+        const QScreen* shown = screen();
+        const int room = shown ? shown->availableGeometry().width() * 9 / 10 : 1000;
+        label->setWordWrap(false);
+        layout()->activate();
+        QSize size = layout()->totalMinimumSize();
+        if (size.width() > room) {
+            label->setWordWrap(true);
+            size = QSize(room, layout()->totalHeightForWidth(room));
+        }
+        setFixedSize(size);
+        // What the changes above asked for is done: no second sizing follows.
+        QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+    }
+};
+
 void runBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
             const char* objectName) {
-    QMessageBox box(icon, title, text, QMessageBox::NoButton, parent);
+    WholeLinesBox box(icon, title, text, QMessageBox::NoButton, parent);
     box.setObjectName(QString::fromLatin1(objectName));
     makePlain(box);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
@@ -48,8 +88,8 @@ void showErrorBox(QWidget* parent, const QString& title, const QString& message)
 }
 
 bool askConfirmation(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text,
-                    QMessageBox::NoButton, parent);
+    WholeLinesBox box(QMessageBox::Question, QStringLiteral("Confirmation"), text,
+                      QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("confirmationBox"));
     makePlain(box);
     QPushButton* oui = box.addButton(QStringLiteral("&Oui"), QMessageBox::YesRole);

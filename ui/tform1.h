@@ -194,6 +194,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
 
     // Enter typed in one of the window's controls: the default button's part.
     bool handleEnter(QWidget* target, QKeyEvent* event);
+    // The key that opens the directory list's selected entry.
+    static bool opensDirectory(const QKeyEvent& event);
     // Runs a command and shows an error it throws in the error box, so that none reaches the
     // event loop. Every handler runs through it.
     template <typename Command>

@@ -144,6 +144,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* target = qobject_cast<QWidget*>(watched);
+            if (target == DirectoryListBox1 && opensDirectory(*static_cast<QKeyEvent*>(event))) {
+                guarded(
+                    [this] { DirectoryListBox1->openEntry(DirectoryListBox1->currentIndex()); });
+                return true;
+            }
             if (target && target != this && target->window() == this) {
                 return handleEnter(target, static_cast<QKeyEvent*>(event));
             }
@@ -171,6 +176,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Right alone opens the directory list's selected entry, as in a file manager: a keyboard user
+// can go down the tree, which Enter, the default button's, does not. With Ctrl held the key is
+// the walk's.
+bool TForm1::opensDirectory(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held =
+        event.modifiers() &
+        (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return event.key() == Qt::Key_Right && held == Qt::NoModifier;
 }
 
 // Enter without Shift, Ctrl or Alt clicks the push button that holds the focus, or else the

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "ui/design_style.h"
 #include "ui/form_fonts.h"
 #include "ui/line_memo.h"
 #include "ui/navigator/directory_list_box.h"
@@ -194,7 +195,8 @@ const Control DesignTable::controls[] = {
      .bold = true, .colour = Colour::Maroon},
     {CONTROL(Button4), .kind = Kind::PushButton, .at = {30, 155, 160, 25}, .text = "Bureau"},
     {CONTROL(DirectoryListBox1), .kind = Kind::DirectoryList, .at = {4, 192, 221, 548},
-     .itemHeight = 16, .anchors = kBottom},
+     .itemHeight = 16, .anchors = kBottom,
+     .hint = " double clic ou flèche droite : ouvre le répertoire sélectionné "},
     {.name = "Label18",
      .kind = Kind::Label,
      .at = {202, 125, 22, 24},
@@ -391,6 +393,30 @@ class ItemHeightDelegate : public QStyledItemDelegate {
     int h_;
 };
 
+// The pictures at scales 1 to 3, each file named with its size, so that a screen of any scale
+// factor, or a window moved between two, draws one made for it rather than one scaled up.
+QIcon arrowIcon() {
+    QIcon arrow;
+    for (int scale : {1, 2, 3}) {
+        const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        const QSize size(16 * scale, 16 * scale);
+        arrow.addFile(QStringLiteral(":/vantor/arrow%1.png").arg(suffix), size, QIcon::Normal);
+        arrow.addFile(QStringLiteral(":/vantor/arrow_disabled%1.png").arg(suffix), size,
+                      QIcon::Disabled);
+    }
+    return arrow;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 96, 128, 144}) {
+        icon.addFile(size == 48 ? QStringLiteral(":/vantor/vantor.png")
+                                : QStringLiteral(":/vantor/vantor-%1.png").arg(size),
+                     QSize(size, size));
+    }
+    return icon;
+}
+
 QWidget* createWidget(Kind kind, QWidget* parent) {
     switch (kind) {
         case Kind::Label:
@@ -540,7 +566,7 @@ void TForm1::createControls() {
     registerResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  V a n t o r "));
-    setWindowIcon(QIcon(QStringLiteral(":/vantor/vantor.png")));
+    setWindowIcon(programIcon());
     setFont(windowFont());
     setPalette(designPalette());
     setFocusPolicy(Qt::NoFocus);
@@ -617,11 +643,11 @@ void TForm1::createControls() {
         }
     }
 
-    QIcon arrow;
-    arrow.addFile(QStringLiteral(":/vantor/arrow.png"), {}, QIcon::Normal);
-    arrow.addFile(QStringLiteral(":/vantor/arrow_disabled.png"), {}, QIcon::Disabled);
-    SpeedButton1->setIcon(arrow);
+    SpeedButton1->setIcon(arrowIcon());
     SpeedButton1->setIconSize({16, 16});
+
+    // The folder pictures keep the design's 16 pixels whatever sizes the style offers.
+    DirectoryListBox1->setIconSize({16, 16});
 
     Memo1->setFont(courierFont());
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
@@ -653,6 +679,9 @@ void TForm1::createControls() {
         setTabOrder(previous, w);
         previous = w;
     }
+
+    applyDesignStyle(this);
+    showFocusRing(this);
 }
 
 void TForm1::bindEvents() {

@@ -105,7 +105,7 @@ deb=$(ls "$build"/vantor_*_*.deb)
 info=$(dpkg-deb -I "$deb")
 grep -q '^ Package: vantor$' <<<"$info" || fail "package name"
 depends=$(echo "$info" | sed -n 's/^ Depends: //p')
-for p in qt6-translations-l10n libqt6widgets6 libqt6gui6 libqt6core6 libicu72 libc6 libstdc++6; do
+for p in qt6-translations-l10n fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libicu72 libc6 libstdc++6; do
     grep -q "^ *$p\( \|$\)" <<<"${depends//,/$'\n'}" || fail "$p is not a dependency: $depends"
 done
 grep -q '^ Maintainer: Vantor <vantor@example.org>$' <<<"$info" || fail "maintainer"

@@ -314,4 +314,9 @@ void DirectoryListBox::fitWholeItems() {
         setViewportMargins(0, 0, 0, spare);
 }
 
+void DirectoryListBox::openEntry(const QModelIndex& index) {
+    if (index.isValid())
+        open(entryPath(index));
+}
+
 }  // namespace vantor::ui

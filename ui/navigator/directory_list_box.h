@@ -66,6 +66,8 @@ class DirectoryListBox : public QListView {
     static QString entryPath(const QModelIndex& index);
     // The current directory's row, the chain's last.
     QModelIndex currentDirectoryIndex() const;
+    // Makes the directory of an entry current, as a double click on it does.
+    void openEntry(const QModelIndex& index);
 
     // Every entry this many pixels high, and no entry cut at the bottom; 0: the style's height.
     void setItemHeight(int height);

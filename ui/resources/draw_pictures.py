@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the window's pictures: the red arrow of "Traiter" (with its disabled look) and the
-program's icon. Run it from this folder to remake the PNG files; it needs only Python."""
+program's icon, each at the sizes that scales 1 to 3 need. Run it from this folder to remake the
+PNG files; it needs only Python."""
 import struct
 import zlib
 
@@ -71,24 +72,37 @@ def arrow(size, body, outline, scale=1.0, dx=0.0, dy=0.0, base=None):
     return img
 
 
-write_png("arrow.png", arrow(16, (230, 20, 20), (0, 0, 0)))
-write_png("arrow_disabled.png", arrow(16, (190, 190, 190), (128, 128, 128)))
+# Each picture at scales 1, 2 and 3, so that it stays crisp on screens of any scale factor: Qt
+# takes the "@2x" and "@3x" files for the arrow, and the icon's sizes from the resource file.
+for scale in (1, 2, 3):
+    suffix = "" if scale == 1 else "@%dx" % scale
+    size = 16 * scale
+    write_png("arrow%s.png" % suffix, arrow(size, (230, 20, 20), (0, 0, 0), scale=scale))
+    write_png("arrow_disabled%s.png" % suffix,
+              arrow(size, (190, 190, 190), (128, 128, 128), scale=scale))
 
-# The icon: a list of lines on a navy card, with the red arrow in front of it.
-SIZE = 48
-icon = [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
-card = [(3, 3), (45, 3), (45, 45), (3, 45)]
-for y in range(SIZE):
-    for x in range(SIZE):
-        a = coverage(card, x, y)
-        if a:
-            icon[y][x] = over(icon[y][x], (0, 0, 128), a)
-for top in (10, 18, 26, 34):
-    line = [(10, top), (40, top), (40, top + 3), (10, top + 3)]
-    for y in range(top - 1, top + 5):
-        for x in range(SIZE):
-            a = coverage(line, x, y)
+
+# The icon: a list of lines on a navy card, with the red arrow in front of it, drawn on a 48-unit
+# grid at any size.
+def program_icon(size):
+    k = size / 48
+    icon = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    card = [(3 * k, 3 * k), (45 * k, 3 * k), (45 * k, 45 * k), (3 * k, 45 * k)]
+    for y in range(size):
+        for x in range(size):
+            a = coverage(card, x, y)
             if a:
-                icon[y][x] = over(icon[y][x], (255, 255, 0), a)
-icon = arrow(SIZE, (230, 20, 20), (0, 0, 0), scale=1.9, dx=-1, dy=10, base=icon)
-write_png("vantor.png", icon)
+                icon[y][x] = over(icon[y][x], (0, 0, 128), a)
+    for top in (10, 18, 26, 34):
+        line = [(10 * k, top * k), (40 * k, top * k), (40 * k, (top + 3) * k), (10 * k, (top + 3) * k)]
+        for y in range(int((top - 1) * k), int((top + 5) * k) + 1):
+            for x in range(size):
+                a = coverage(line, x, y)
+                if a:
+                    icon[y][x] = over(icon[y][x], (255, 255, 0), a)
+    return arrow(size, (230, 20, 20), (0, 0, 0), scale=1.9 * k, dx=-1 * k, dy=10 * k, base=icon)
+
+
+write_png("vantor.png", program_icon(48))
+for size in (16, 24, 32, 64, 96, 128, 144):
+    write_png("vantor-%d.png" % size, program_icon(size))

@@ -44,6 +44,7 @@ class CommandsTest : public QObject {
     void valider();
     void enterInTheMaskField();
     void enterElsewhere();
+    void rightOpensTheSelectedDirectory();
     void escapeOnlyWhenTheWindowHoldsTheFocus();
     void stopOutsideARun();
     void sheetListHandsTheFocusToTheWindow();
@@ -147,6 +148,49 @@ void CommandsTest::enterInTheMaskField() {
     QTest::keyClick(edit, Qt::Key_End);
     QTest::keyClick(edit, Qt::Key_X);
     QCOMPARE(labelText(*w_, "Label7"), QString("*.MKV;*.txtx"));
+}
+
+// Right, as in a file manager, opens the directory list's selected entry, so that a keyboard user
+// goes down the tree; its tooltip says so. Enter still clicks "Valider", and with Ctrl held the
+// key starts the walk and opens nothing.
+void CommandsTest::rightOpensTheSelectedDirectory() {
+    auto* list = control<ui::DirectoryListBox>(*w_, "DirectoryListBox1");
+    QVERIFY2(list->toolTip().contains(QString::fromUtf8("flèche droite")),
+             qPrintable(list->toolTip()));
+    folder_->root.file("prog/sous/bas/film.mkv", 20'000'000);
+    list->rebuild();
+    list->setFocus();
+    for (const char* down : {"prog/sous", "prog/sous/bas"}) {
+        QVERIFY(list->waitUntilListed());
+        QTest::keyClick(list, Qt::Key_End);  // the last subdirectory, the only one
+        QTest::keyClick(list, Qt::Key_Right);
+        const QString dir = QString::fromStdString(folder_->path(down));
+        QCOMPARE(list->directory(), dir);
+        QCOMPARE(labelText(*w_, "Label9"), dir);  // as any change of directory does
+    }
+    const QString bottom = list->directory();
+
+    // With Shift or Alt held Right opens nothing, nor on the current directory itself.
+    folder_->root.dir("prog/sous/bas/plus_bas");
+    list->rebuild();
+    QVERIFY(list->waitUntilListed());
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(list, Qt::Key_Right, Qt::AltModifier);
+    list->setCurrentIndex(list->currentDirectoryIndex());
+    QTest::keyClick(list, Qt::Key_Right);
+    QCOMPARE(list->directory(), bottom);
+
+    // Enter clicks "Valider"; Ctrl with Right walks the directory shown.
+    fillLists(*w_);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(listsEmpty(*w_));
+    typeInto(*w_, "FileEdit", "*.mkv");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(list->directory(), bottom);
+    QCOMPARE(w_->scanLines().size(), std::size_t{2});  // the Ctrl key's press and Right's
 }
 
 void CommandsTest::enterElsewhere() {

@@ -126,10 +126,15 @@ void NestedRunTest::reset() {
 
 void NestedRunTest::valider() {
     BoxAnswerer boxes;
-    atNextEvents([this] {
+    // As for the reset: once the walk has listed something, not while the first directory is
+    // read ahead, when the reset that "Valider" runs would leave the whole list to come.
+    std::function<void()> validerOnceListed = [&] {
+        if (w_->scanLines().empty())
+            return atNextEvents(validerOnceListed);
         typeInto(*w_, "FileEdit", "avi");
         click(*w_, "Button1");
-    });
+    };
+    atNextEvents(validerOnceListed);
     click(*w_, "SpeedButton1");
     // The run keeps the mask list it read at its start.
     QCOMPARE(control<QLineEdit>(*w_, "FileEdit")->text(), QString("*.avi"));
