@@ -126,7 +126,6 @@ if(NOT WIN32)
     string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libicu${icu_major}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 set(CPACK_STRIP_FILES ON)
 # cpack refuses a package from a build that was not made for it (cmake/cpack_checks.cmake).
 set(CPACK_VANTOR_DEB ${VANTOR_DEB})
