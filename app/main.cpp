@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/descriptor_budget.h"
+#include "platform/thread_start.h"
 #ifndef _WIN32
 #include <QClipboard>
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     // of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Under an address-space limit, the readers' heaps would take what the lists need.
+    vantor::platform::shareThreadHeaps();
     // Asked before any display is opened, so that it works where there is none.
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("vantor " VANTOR_VERSION "\n", stdout);

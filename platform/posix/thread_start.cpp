@@ -1,0 +1,62 @@
+// pthreads rather than std::thread: its stack is the soft RLIMIT_STACK, 8 MiB on most systems,
+// reserved whole for each thread, which a process under an address-space limit cannot spare
+// for two dozen readers.
+#include <limits.h>
+#include <pthread.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include <memory>
+#include <new>
+
+#include "platform/thread_start.h"
+
+namespace vantor::platform {
+
+namespace {
+
+extern "C" void* runBody(void* arg) {
+    std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
+    try {
+        (*body)();
+    } catch (...) {  // the thread's caller is gone: nothing to hand it to
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool startDetachedThread(std::function<void()> body, std::size_t stackBytes) noexcept {
+    std::function<void()>* held = nullptr;
+    try {
+        held = new std::function<void()>(std::move(body));
+    } catch (...) {
+        return false;
+    }
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) {
+        delete held;
+        return false;
+    }
+    if (const auto least = static_cast<std::size_t>(PTHREAD_STACK_MIN); stackBytes < least)
+        stackBytes = least;
+    pthread_attr_setstacksize(&attr, stackBytes);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attr, runBody, held) == 0;
+    pthread_attr_destroy(&attr);
+    if (!started)
+        delete held;
+    return started;
+}
+
+// Four: the readers allocate little and seldom (a few blocks per directory), so that they hardly
+// ever wait on a shared heap, and 4 x 64 MiB leaves room under any limit a user would set.
+void shareThreadHeaps() {
+#ifdef __GLIBC__
+    mallopt(M_ARENA_MAX, 4);
+#endif
+}
+
+}  // namespace vantor::platform
