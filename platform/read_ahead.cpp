@@ -10,8 +10,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
 #include <condition_variable>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <mutex>
@@ -43,9 +43,6 @@ constexpr int kHandleTries = 200;
 // A walk that may read for itself does so while its reads answer within this; past it, the
 // directory is on a disk that spins up or a share, where readers in parallel pay.
 constexpr std::chrono::milliseconds kSlowRead{2};
-// Slow reads count 8 each and the count loses an eighth at every read: three slow reads in a
-// row leave the walk's reading to the readers; one now and then does not.
-constexpr unsigned kSlowReadsScore = 20;
 // Directories that such a walk reads alone before it has readers take the ones it will reach
 // later: a small tree is over before a thread would have started.
 constexpr std::size_t kWalkAlone = 64;
@@ -56,6 +53,8 @@ constexpr std::size_t kOpenItself = 4;
 // once by a walk that reads for itself, as the floor does: the next read is most likely the
 // empty one, and the level keeps no descriptor while the walk is below it.
 constexpr std::size_t kSmallDirectory = std::size_t{16} << 10;
+// Readers in all, stuck ones included, at most this many times the number asked for.
+constexpr std::size_t kMostReaders = 4;
 // A reader's stack: its deepest call is a directory read, a few kilobytes. The sanitizers'
 // frames are larger.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
@@ -115,6 +114,7 @@ void makeRoom() {
 struct Session {
     std::uint64_t id;
     std::shared_ptr<const ReadAheadHints> hints;
+    std::string root;  // the walk's root: readers stuck below one do not starve another's walk
 };
 
 // A directory's place in the walk: the entry indices from the walk's root down to it, for the
@@ -211,7 +211,9 @@ struct ReadAheadPool::Node {
     bool wanted = false;   // the walk waits on it
     bool inQueue = false;  // Queued, and in the pool's queue rather than held for the walk
     bool abandoned = false;
-    std::string blockedAt;  // once abandoned: its key in the pool's blocked paths
+    bool byWalk = false;    // read by the walk itself, not by a reader
+    bool stuck = false;     // cancelled while its reader is in it, which may take long
+    std::string blockedAt;  // then: its key in the pool's blocked paths
     int openError = 0;
     bool parentUnsearchable = false;
     // Why some entries could not be read: written by its reader, read by the walk after each
@@ -268,9 +270,12 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     std::map<std::string, std::vector<std::shared_ptr<Node>>> blocked;
     std::size_t workers = 0;    // reader threads alive
     std::size_t abandoned = 0;  // of them, in a read that was given up
-    std::size_t busy = 0;       // in a read
-    std::size_t idle = 0;       // waiting for work
-    std::size_t starting = 0;   // started and not yet at work: they look at the queue first
+    // Of them, in a read that was cancelled (given up or passed by), in all and by walk root.
+    std::size_t stuck = 0;
+    std::map<std::string, std::size_t> stuckIn;
+    std::size_t busy = 0;      // in a read
+    std::size_t idle = 0;      // waiting for work
+    std::size_t starting = 0;  // started and not yet at work: they look at the queue first
     bool ending = false;
     std::condition_variable ended;
 
@@ -299,21 +304,50 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         if (hold)
             return;
         n->inQueue = true;
+        const Node& pushed = *n;
         queue.push_back(std::move(n));
         std::push_heap(queue.begin(), queue.end(), Later{});
         if (wake) {
             // Readers start as work comes, one at a time: a thread costs a fraction of a
             // millisecond to start, and a walk of a small tree is over before many would be at
             // work. None while one that is idle or starting can take the directory.
-            if (wakes >= idle + starting && starting == 0 && roomForReader())
+            if (wakes >= idle + starting && starting == 0 && roomFor(pushed))
                 startWorker();
             else
                 ++wakes;
         }
     }
 
-    // Readers that are not stuck in a directory given up on, below the number asked for.
-    bool roomForReader() const { return workers - abandoned < options.threads; }
+    // Whether a reader may be started for work below `n`'s root. Readers stuck below other
+    // roots do not count: a share that stops answering does not starve a walk elsewhere,
+    // however many walks of it were given up. Below its own root, stuck readers are stood in
+    // for up to `abandonedReaders`, so that its walk goes on past a directory that hangs; past
+    // that they count, so that repeated walks of a dead share add no readers without end.
+    bool roomFor(const Node& n) const {
+        std::size_t here = 0;
+        if (const auto i = stuckIn.find(n.session->root); i != stuckIn.end())
+            here = i->second;
+        const std::size_t counted =
+            workers - (stuck - here) - std::min(here, options.abandonedReaders);
+        return counted < options.threads && workers < kMostReaders * options.threads;
+    }
+
+    // With the lock held: a reader in `n`, cancelled, may stay there for long; no other reader
+    // starts on that directory until it returns.
+    void markStuck(Node& n) {
+        if (n.state != Node::State::Reading || n.byWalk || n.stuck)
+            return;
+        n.stuck = true;
+        ++stuck;
+        try {
+            ++stuckIn[n.session->root];
+            if (n.blockedAt.empty()) {
+                n.blockedAt = n.path();
+                blocked.try_emplace(n.blockedAt);
+            }
+        } catch (const std::bad_alloc&) {  // counted in all only: the bound still holds
+        }
+    }
 
     // Lets the lock go, then wakes the readers and the walks that the changes made under it
     // concern.
@@ -336,6 +370,7 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             if (n->cancelled)
                 continue;
             n->cancelled = true;
+            markStuck(*n);
             if (!n->taken)
                 buffered -= n->entries;
             n->parentHandle.reset();
@@ -348,17 +383,25 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
 
     // The walk gave up waiting on `n`: its reader, if it is in it, may stay there for long.
     void abandon(const std::shared_ptr<Node>& n) {
-        if (n->state == Node::State::Reading && !n->abandoned) {
-            n->blockedAt = n->path();
-            blocked.emplace(n->blockedAt, std::vector<std::shared_ptr<Node>>{});
+        const bool inIt = n->state == Node::State::Reading && !n->abandoned;
+        if (inIt) {
             n->abandoned = true;
             ++abandoned;
-            if (abandoned <= options.abandonedReaders)
-                startWorker();
         }
         cancel(n);
+        // A stand-in, so that the walk goes on past it.
+        if (inIt && roomFor(*n))
+            startWorker();
     }
 
+    void beforeReading(const Node& n) const {
+        if (options.beforeRead) {
+            try {
+                options.beforeRead(n.path());
+            } catch (const std::bad_alloc&) {  // the hook is the tests' own: the read goes on
+            }
+        }
+    }
     bool startWorker();
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
@@ -403,7 +446,7 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     std::vector<char> buffer;
     std::size_t directories = 0;
     std::unique_lock<std::mutex> lock(s.mutex);
-    const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
+    const auto surplus = [&] { return s.workers - s.stuck > s.options.threads; };
     --s.starting;
     for (;;) {
         ++s.idle;
@@ -415,7 +458,7 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
         // A walk that reads for itself may have taken it already.
         if (!n->cancelled && n->state == Node::State::Queued) {
             // One more reader at a time while work waits that no reader is free for.
-            if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomForReader())
+            if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()))
                 s.startWorker();
             s.read(lock, n, buffer);
             if (++directories == kRoomAfter) {
@@ -437,12 +480,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
     const ReadAheadHints& hints = *n->session->hints;
     unlockAndTell(lock);
-    if (options.beforeRead) {
-        try {
-            options.beforeRead(n->path());
-        } catch (const std::bad_alloc&) {  // the hook is the tests' own: the read goes on
-        }
-    }
+    beforeReading(*n);
     DirectoryRead r;
     const bool opened = openDirectory(lock, *n, std::move(parent), r, 0);
     // A batch and its subdirectories' nodes are made without the lock: only this reader writes
@@ -587,8 +625,14 @@ void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
     if (n.failure.load(std::memory_order_relaxed) == 0)
         n.failure.store(r.failure(), std::memory_order_release);
     n.state = Node::State::Ended;
-    if (n.abandoned) {
+    if (n.abandoned)
         --abandoned;
+    if (n.stuck) {
+        --stuck;
+        if (const auto i = stuckIn.find(n.session->root); i != stuckIn.end() && --i->second == 0)
+            stuckIn.erase(i);
+    }
+    if (!n.blockedAt.empty()) {
         auto waiting = blocked.find(n.blockedAt);
         if (waiting != blocked.end()) {
             std::vector<std::shared_ptr<Node>> behind = std::move(waiting->second);
@@ -710,7 +754,7 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
     if (!n.wanted) {
         n.wanted = true;
         if (n.state == ReadAheadPool::Node::State::Queued) {
-            if (s.idle > 0 || s.starting > 0 || !s.roomForReader())
+            if (s.idle > 0 || s.starting > 0 || !s.roomFor(n))
                 s.work.notify_one();
             else
                 s.startWorker();  // the walk read for itself so far: no reader was needed
@@ -795,7 +839,7 @@ bool ReadAheadSearch::open(const std::string& dir) {
     std::string_view base = dir;
     if (!base.empty() && base.back() == hints_->separator)
         base.remove_suffix(1);
-    n->session = std::make_shared<const Session>(Session{session_, hints_});
+    n->session = std::make_shared<const Session>(Session{session_, hints_, std::string(base)});
     n->taken = true;
     {
         auto lock = locked(shared_->mutex);
@@ -957,10 +1001,13 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
     const bool opening = l.self == nullptr;
     std::shared_ptr<DirectoryHandle> parent;
     if (opening) {
+        if (readItself_ == 0)
+            waitsSeen_ = threadWaits();
         l.self = std::make_unique<DirectoryRead>();
         if (n.inQueue && s.top().get() == &n)
             s.pop();
         n.state = ReadAheadPool::Node::State::Reading;
+        n.byWalk = true;
         parent = std::move(n.parentHandle);
         ++openItself_;
         ++readItself_;
@@ -968,19 +1015,22 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
     DirectoryRead& r = *l.self;
     const std::size_t eager = openItself_ > kOpenItself ? SIZE_MAX : kSmallDirectory;
     lock.unlock();
+    if (opening)
+        s.beforeReading(n);
     const Clock::time_point began = Clock::now();
     const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1);
     Batch b;
     std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
     const bool more = opened && s.readBatch(n, r, *hints_, buffer_, b, children, eager);
     const bool wasSlow = slow_;
-    // A read that took long once may only have waited for the processor on a loaded machine:
-    // it takes a few of them close together.
-    slowReads_ -= slowReads_ / 8;
-    if (Clock::now() - began > kSlowRead)
-        slowReads_ += 8;
-    if (slowReads_ >= kSlowReadsScore)
-        slow_ = true;
+    // A read that took long only because the machine is loaded, the thread preempted, is no
+    // reason: it must have waited. Where the system does not say, any slow read counts.
+    if (Clock::now() - began > kSlowRead) {
+        const std::uint64_t waits = threadWaits();
+        if (waits == 0 || waits != waitsSeen_)
+            slow_ = true;
+        waitsSeen_ = waits;
+    }
     lockSpinning(lock);
     if (opening)
         s.tellOpened(n, opened, r);

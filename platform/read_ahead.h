@@ -27,7 +27,7 @@ struct ReadAheadOptions {
     // Readers left blocked on a directory that a walk gave up on; past this many, no reader is
     // started to stand in for one.
     std::size_t abandonedReaders = 16;
-    // Runs on the reader's thread before each directory is read: tests make one hang with it.
+    // Runs before each directory is read, on the thread that reads it: tests make one hang.
     std::function<void(const std::string& path)> beforeRead;
     // The walks' own thread may read a directory that no reader has started on, for as long as
     // its reads answer at once: for a front end that has no window to keep answering. A walk
@@ -118,7 +118,7 @@ class ReadAheadSearch {
     std::vector<char> buffer_;
     std::size_t readItself_ = 0;
     std::size_t openItself_ = 0;
-    unsigned slowReads_ = 0;
+    std::uint64_t waitsSeen_ = 0;  // the thread's waits, as last seen
     bool slow_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 // Threads of the library's own, with the stack they need rather than the system's default.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace vantor::platform {
@@ -10,6 +11,10 @@ namespace vantor::platform {
 // False when it could not be started: out of threads, or of memory for the stack or the body.
 // What `body` throws ends there, never the program.
 bool startDetachedThread(std::function<void()> body, std::size_t stackBytes) noexcept;
+
+// How many times the calling thread gave the processor up to wait (for a disk, the network, a
+// lock), where the system counts it; 0 where it does not. Being preempted does not count.
+std::uint64_t threadWaits();
 
 }  // namespace vantor::platform
 

@@ -3,6 +3,7 @@
 // for two dozen readers.
 #include <limits.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -49,6 +50,15 @@ bool startDetachedThread(std::function<void()> body, std::size_t stackBytes) noe
     if (!started)
         delete held;
     return started;
+}
+
+std::uint64_t threadWaits() {
+#ifdef RUSAGE_THREAD
+    rusage use{};
+    if (getrusage(RUSAGE_THREAD, &use) == 0)
+        return static_cast<std::uint64_t>(use.ru_nvcsw);
+#endif
+    return 0;
 }
 
 // Four: the readers allocate little and seldom (a few blocks per directory), so that they hardly

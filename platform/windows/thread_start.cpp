@@ -20,6 +20,10 @@ bool startDetachedThread(std::function<void()> body, std::size_t /*stackBytes*/)
     }
 }
 
+std::uint64_t threadWaits() {
+    return 0;
+}
+
 // The system's heap is one for the whole process.
 void shareThreadHeaps() {}
 
