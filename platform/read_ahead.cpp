@@ -45,7 +45,7 @@ constexpr int kHandleTries = 200;
 constexpr std::chrono::milliseconds kSlowRead{2};
 // Directories that such a walk reads alone before it has readers take the ones it will reach
 // later: a small tree is over before a thread would have started.
-constexpr std::size_t kWalkAlone = 64;
+constexpr std::size_t kWalkAlone = 512;
 // Directories that it reads in batches, keeping them open while it is below them; past this
 // many, a directory is read to its end at once, so that its descriptor is not kept.
 constexpr std::size_t kOpenItself = 4;
@@ -1037,7 +1037,9 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
     // Its first subdirectory is the walk's next directory: no reader is woken for it unless
     // the walk leaves its reading to them. Others are, once the walk has read a few alone.
     using Hand = ReadAheadPool::Shared::Hand;
-    const Hand hand = slow_                      ? Hand::WalkSlow
+    // Once readers are at work, the tree is bushy enough for them to keep ahead of the walk:
+    // they take everything, the walk only what it reaches before they do.
+    const Hand hand = slow_ || s.workers > 0    ? Hand::WalkSlow
                       : readItself_ < kWalkAlone ? Hand::WalkAlone
                                                  : Hand::Walk;
     const bool go = opened && s.keep(n, r, b, children, hand);

@@ -20,10 +20,10 @@ std::uint64_t threadWaits();
 
 namespace vantor::platform {
 
-// For the program's entry only, since it changes the whole process: the threads share a few
-// heaps. glibc gives each new thread that allocates a heap of its own, up to eight per core, and
-// each reserves 64 MiB of address space: two dozen readers would reserve 1.5 GiB, so that a
-// process under an address-space limit runs out long before its memory does.
+// For the program's entry only, since it changes the whole process: under an address-space
+// limit, the threads share a few heaps. glibc gives each new thread that allocates a heap of its
+// own, up to eight per core, and each reserves 64 MiB of address space: two dozen readers would
+// reserve 1.5 GiB, so that a process under a limit runs out long before its memory does.
 void shareThreadHeaps();
 
 }  // namespace vantor::platform

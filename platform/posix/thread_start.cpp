@@ -61,11 +61,16 @@ std::uint64_t threadWaits() {
     return 0;
 }
 
-// Four: the readers allocate little and seldom (a few blocks per directory), so that they hardly
-// ever wait on a shared heap, and 4 x 64 MiB leaves room under any limit a user would set.
+// Under an address-space limit, at most a quarter of it goes to heaps' reservations; without one,
+// each reader keeps a heap of its own, so that readers never wait on each other's allocations.
 void shareThreadHeaps() {
 #ifdef __GLIBC__
-    mallopt(M_ARENA_MAX, 4);
+    constexpr rlim_t kHeapReservation = rlim_t{64} << 20;
+    rlimit rl{};
+    if (getrlimit(RLIMIT_AS, &rl) != 0 || rl.rlim_cur == RLIM_INFINITY)
+        return;
+    const rlim_t heaps = rl.rlim_cur / 4 / kHeapReservation;
+    mallopt(M_ARENA_MAX, heaps < 1 ? 1 : heaps > 64 ? 64 : static_cast<int>(heaps));
 #endif
 }
 
