@@ -845,7 +845,9 @@ bool ReadAheadSearch::open(const std::string& dir) {
         auto lock = locked(shared_->mutex);
         std::shared_ptr<const Place> up = levels_.empty() ? nullptr : levels_.back().node->place;
         n->place = std::make_shared<Place>(std::move(up), UINT32_MAX, base, true);
-        shared_->push(n);
+        // A walk that may read for itself starts with its root, no reader woken for it.
+        const bool itself = shared_->options.walksRead;
+        shared_->push(n, !itself, itself);
         shared_->unlockAndTell(lock);
     }
     return start(std::move(n), true);
@@ -1026,8 +1028,8 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
     // A read that took long only because the machine is loaded, the thread preempted, is no
     // reason: it must have waited. Where the system does not say, any slow read counts.
     if (Clock::now() - began > kSlowRead) {
-        const std::uint64_t waits = threadWaits();
-        if (waits == 0 || waits != waitsSeen_)
+        const std::optional<std::uint64_t> waits = threadWaits();
+        if (!waits || *waits != waitsSeen_)
             slow_ = true;
         waitsSeen_ = waits;
     }
@@ -1039,10 +1041,24 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
     using Hand = ReadAheadPool::Shared::Hand;
     // Once readers are at work, the tree is bushy enough for them to keep ahead of the walk:
     // they take everything, the walk only what it reaches before they do.
-    const Hand hand = slow_ || s.workers > 0    ? Hand::WalkSlow
+    const Hand hand = slow_ || s.workers > 0     ? Hand::WalkSlow
                       : readItself_ < kWalkAlone ? Hand::WalkAlone
                                                  : Hand::Walk;
     const bool go = opened && s.keep(n, r, b, children, hand);
+    if (hand == Hand::WalkSlow && !handedOver_) {
+        // What the walk held for itself goes to the readers too, so that they work ahead in
+        // every subtree it has not reached, not only in those found from now on.
+        handedOver_ = true;
+        const auto handOverBelow = [&](const Level& level) {
+            for (const Batch& held : level.node->batches)
+                for (const auto& c : held.children)
+                    handOver(c.second);
+        };
+        for (const Level& level : levels_)
+            handOverBelow(level);
+        if (levels_.empty() || &levels_.back() != &l)
+            handOverBelow(l);
+    }
     if (!go || !more) {
         s.finish(n, r);
         done = std::move(l.self);

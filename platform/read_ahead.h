@@ -118,8 +118,9 @@ class ReadAheadSearch {
     std::vector<char> buffer_;
     std::size_t readItself_ = 0;
     std::size_t openItself_ = 0;
-    std::uint64_t waitsSeen_ = 0;  // the thread's waits, as last seen
+    std::optional<std::uint64_t> waitsSeen_;  // the thread's waits, as last seen
     bool slow_ = false;
+    bool handedOver_ = false;  // what it held for itself went to the readers
 };
 
 }  // namespace vantor::platform

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace vantor::platform {
 
@@ -13,8 +14,8 @@ namespace vantor::platform {
 bool startDetachedThread(std::function<void()> body, std::size_t stackBytes) noexcept;
 
 // How many times the calling thread gave the processor up to wait (for a disk, the network, a
-// lock), where the system counts it; 0 where it does not. Being preempted does not count.
-std::uint64_t threadWaits();
+// lock), where the system counts it. Being preempted does not count.
+std::optional<std::uint64_t> threadWaits();
 
 }  // namespace vantor::platform
 

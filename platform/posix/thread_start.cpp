@@ -52,13 +52,13 @@ bool startDetachedThread(std::function<void()> body, std::size_t stackBytes) noe
     return started;
 }
 
-std::uint64_t threadWaits() {
+std::optional<std::uint64_t> threadWaits() {
 #ifdef RUSAGE_THREAD
     rusage use{};
     if (getrusage(RUSAGE_THREAD, &use) == 0)
         return static_cast<std::uint64_t>(use.ru_nvcsw);
 #endif
-    return 0;
+    return std::nullopt;
 }
 
 // Under an address-space limit, at most a quarter of it goes to heaps' reservations; without one,

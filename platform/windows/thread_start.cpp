@@ -20,8 +20,8 @@ bool startDetachedThread(std::function<void()> body, std::size_t /*stackBytes*/)
     }
 }
 
-std::uint64_t threadWaits() {
-    return 0;
+std::optional<std::uint64_t> threadWaits() {
+    return std::nullopt;
 }
 
 // The system's heap is one for the whole process.
