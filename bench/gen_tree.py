@@ -100,26 +100,34 @@ def build_share(path, rng):
     return build_random_tree(path, rng, 700, 8_300, 6, 1)
 
 
-def build_random_tree(path, rng, n_dirs, n_files, max_depth, big_wanted):
-    # A random recursive tree: each new directory hangs under a random existing one that still
-    # has room below it. Parents are drawn among the last directories more often, so that some
-    # branches are bushy and others thin, as on a real disk.
+def draw_tree(rng, n_dirs, n_files, max_depth, any_parent, heavy, named=None):
+    """Parents, depths and file counts of a random tree: each new directory hangs under a
+    random one that still has room below it (any of them with probability `any_parent`, else
+    the last made); files go to directories with a skew, `heavy` being (rate, weight)."""
     parents = [-1]
     depth = [0]
-    names = [""]
     for i in range(1, n_dirs + 1):
         while True:
-            p = rng.randrange(len(parents)) if rng.random() < 0.7 else len(parents) - 1
+            p = rng.randrange(len(parents)) if rng.random() < any_parent else len(parents) - 1
             if depth[p] < max_depth:
                 break
         parents.append(p)
         depth.append(depth[p] + 1)
-        names.append(word_name(rng, i))
-    # Files go to directories with a skew: a tenth of them draw five times as many.
-    weights = [5 if rng.random() < 0.1 else 1 for _ in parents]
+        if named:
+            named(i)
+    weights = [heavy[1] if rng.random() < heavy[0] else 1 for _ in parents]
     per_dir = [0] * len(parents)
     for d in rng.choices(range(len(parents)), weights, k=n_files):
         per_dir[d] += 1
+    return parents, depth, per_dir
+
+
+def build_random_tree(path, rng, n_dirs, n_files, max_depth, big_wanted):
+    # Parents are drawn among the last directories more often, so that some branches are bushy
+    # and others thin, as on a real disk; a tenth of the directories draw five times the files.
+    names = [""]
+    parents, _, per_dir = draw_tree(rng, n_dirs, n_files, max_depth, 0.7, (0.1, 5),
+                                    lambda i: names.append(word_name(rng, i)))
 
     os.makedirs(path)
     children = [[] for _ in parents]
@@ -169,18 +177,7 @@ SOURCE_EXTENSIONS = [
 def build_small(path, rng):
     # Many small directories, files spread thin: most hold a dozen, the largest a few hundred.
     n_dirs, n_files, max_depth = 450, 4_550, 7
-    parents, depth = [-1], [0]
-    for _ in range(n_dirs):
-        while True:
-            p = rng.randrange(len(parents)) if rng.random() < 0.8 else len(parents) - 1
-            if depth[p] < max_depth:
-                break
-        parents.append(p)
-        depth.append(depth[p] + 1)
-    weights = [20 if rng.random() < 0.03 else 1 for _ in parents]
-    per_dir = [0] * len(parents)
-    for d in rng.choices(range(len(parents)), weights, k=n_files):
-        per_dir[d] += 1
+    parents, _, per_dir = draw_tree(rng, n_dirs, n_files, max_depth, 0.8, (0.03, 20))
     exts = [e for e, _ in SOURCE_EXTENSIONS]
     ext_weights = [w for _, w in SOURCE_EXTENSIONS]
     dir_paths = [path]

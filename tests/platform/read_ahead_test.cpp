@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "platform/error_text.h"
 #include "platform/walker.h"
 #include "tests/support/deep_chain.h"
+#include "tests/support/hanging_dir.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantor::platform {
@@ -138,45 +137,6 @@ TEST(ReadAhead, AFailedAllocationEndsOnlyItsDirectory) {
     }
 }
 
-// Every directory below `prefix` (the prefix itself aside) hangs until the gate opens.
-class Gate {
-  public:
-    explicit Gate(std::string prefix) : s_(std::make_shared<State>()) {
-        s_->prefix = std::move(prefix) + "/";
-    }
-    ~Gate() { open(); }
-    Gate(const Gate&) = delete;
-    Gate& operator=(const Gate&) = delete;
-    std::function<void(const std::string&)> hook() const {
-        return [s = s_](const std::string& path) {
-            if (path.compare(0, s->prefix.size(), s->prefix) != 0)
-                return;
-            std::unique_lock<std::mutex> lock(s->mutex);
-            ++s->blocked;
-            s->changed.wait(lock, [&] { return s->open; });
-        };
-    }
-    int blocked() const {
-        std::lock_guard<std::mutex> lock(s_->mutex);
-        return s_->blocked;
-    }
-    void open() {
-        std::lock_guard<std::mutex> lock(s_->mutex);
-        s_->open = true;
-        s_->changed.notify_all();
-    }
-
-  private:
-    struct State {
-        std::string prefix;
-        std::mutex mutex;
-        std::condition_variable changed;
-        int blocked = 0;
-        bool open = false;
-    };
-    std::shared_ptr<State> s_;
-};
-
 // A share whose 40 folders never answer, walked and given up twice over: a walk of a local
 // folder then still has its readers and lists everything. A walk that could not get a reader
 // would wait until it gave up (some 20 s of waits), and miss its entries.
@@ -187,7 +147,7 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
     for (int d = 0; d < 30; ++d)
         tmp.file("local/dossier " + std::to_string(d) + "/film.mkv", 1);
     {
-        Gate gate(tmp.str() + "/partage");
+        test::HangingDir gate(tmp.str() + "/partage", true);
         ReadAheadOptions o;
         o.threads = 6;
         o.abandonedReaders = 2;
@@ -198,7 +158,7 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
             share.giveUpAfter = 50;
             walk(tmp.str() + "/partage", '/', budget, &pool, share);
         }
-        EXPECT_GE(gate.blocked(), 6);
+        EXPECT_GE(gate.readers(), 6);
 
         // Twice, with walks of the dead share between: the readers that the first local walk
         // started and the share then took do not count against the second.
@@ -215,7 +175,7 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
             }
         }
         // Bounded all the same: at most four times the readers asked for.
-        EXPECT_LE(gate.blocked(), 4 * 6);
+        EXPECT_LE(gate.readers(), 4 * 6);
     }
 }
 
