@@ -8,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "platform/descriptor_budget.h"
+#include "platform/thread_start.h"
 #ifndef _WIN32
 #include <unistd.h>
 #include <QClipboard>
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     // of the program.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // Under an address-space limit, the readers' heaps would take what the lists need.
+    vantor::platform::shareThreadHeaps();
 #ifndef _WIN32
     if (argc > 1 && std::strcmp(argv[1], vantor::app::kKeeperSwitch) == 0)
         return vantor::app::runClipboardKeeper(argc, argv);

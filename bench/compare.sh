@@ -6,7 +6,7 @@
 #   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [SECTION...] [TREE...]
 #
 # SECTION is walk, empty, memory, window, startup, share or outside (all seven when none is named); TREE is
-# main, wide or chain (all three when none is named). Each round is one hyperfine run of every command side
+# main, wide, chain or small (all four when none is named; small is a source checkout's shape). Each round is one hyperfine run of every command side
 # by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
 # taken within each round, so that the two times it divides were measured seconds apart, and the
 # tables give the median over the rounds. Defaults: build/bench (the bench preset), 11 rounds, build/bench-trees.
@@ -34,12 +34,12 @@ names=()
 for arg in "$@"; do
     case $arg in
         walk | empty | memory | window | startup | share | outside) sections+=("$arg") ;;
-        main | wide | chain) names+=("$arg") ;;
+        main | wide | chain | small) names+=("$arg") ;;
         *) echo "compare.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done
 [ ${#sections[@]} -gt 0 ] || sections=(walk empty memory window startup share outside)
-[ ${#names[@]} -gt 0 ] || names=(main wide chain)
+[ ${#names[@]} -gt 0 ] || names=(main wide chain small)
 
 liste=$build/cli/vantor-liste
 floor=$build/bench/floor
@@ -127,7 +127,8 @@ check_counts() {  # dir: every tool must list the same files
 }
 
 # Runs the commands side by side for $rounds rounds and prints one table row: the first
-# command's median, then each other's median and its median ratio to the first.
+# command's median, then each other's median and its median ratio to the first. The same row of
+# processor time (user + system, all threads) goes to $work/cpu.rows.
 rounds_row() {  # row-title command...
     local title=$1 r i k n
     shift
@@ -147,22 +148,30 @@ import json, statistics, sys
 
 title, rounds, work, *cmds = sys.argv[1:]
 times = {c: [] for c in cmds}
+cpu = {}
 for r in range(int(rounds)):
     with open(f"{work}/round.{r}.json") as f:
         for res in json.load(f)["results"]:
             times[res["command"]].append(res["times"][0])
-base = times[cmds[0]]
+            cpu.setdefault(res["command"], []).append(res["user"] + res["system"])
 
 
 def ms(t):  # a few milliseconds get their hundredths
     return f"{t * 1000:.2f} ms" if t < 0.01 else f"{t * 1000:.0f} ms"
 
 
-cells = [ms(statistics.median(base))]
-for c in cmds[1:]:
-    ratio = statistics.median(t / b for t, b in zip(times[c], base))
-    cells.append(f"{ms(statistics.median(times[c]))} ({ratio:.2f}x)")
-print(f"| {title} | " + " | ".join(cells) + " |")
+def row(times):
+    base = times[cmds[0]]
+    cells = [ms(statistics.median(base))]
+    for c in cmds[1:]:
+        ratio = statistics.median(t / b for t, b in zip(times[c], base))
+        cells.append(f"{ms(statistics.median(times[c]))} ({ratio:.2f}x)")
+    return f"| {title} | " + " | ".join(cells) + " |"
+
+
+print(row(times))
+with open(f"{work}/cpu.rows", "a") as f:
+    print(row(cpu), file=f)
 EOF
 }
 
@@ -172,6 +181,7 @@ walk() {
     echo "| tree | matches | $(printf '%s | ' "${labels[@]}" | sed 's/ $//')"
     echo "|---|---:|$(printf -- '---:|%.0s' "${labels[@]}")"
     local name dir label cmds
+    : >"$work/cpu.rows"
     for name in "${names[@]}"; do
         dir=$trees/$name
         cmds=()
@@ -182,6 +192,12 @@ walk() {
     done
     echo
     echo "Times are medians; in brackets, the median of the per-round ratios to the floor."
+    echo
+    echo "### Processor time (user + system, all threads), same rounds"
+    echo
+    echo "| tree | matches | $(printf '%s | ' "${labels[@]}" | sed 's/ $//')"
+    echo "|---|---:|$(printf -- '---:|%.0s' "${labels[@]}")"
+    cat "$work/cpu.rows"
     echo
 }
 

@@ -8,6 +8,8 @@ OUT/main   ~300,000 entries: 20,000 directories nested up to eight levels, ~0.3%
 OUT/wide   one directory of 200,000 files
 OUT/chain  2,000 directories nested in one line, one file in each
 OUT/share  ~9,000 entries: 700 directories up to six levels deep, for the share benchmark
+OUT/small  ~5,000 entries shaped like a source checkout: 450 small directories up to seven
+           levels deep, a few hundred files in the largest, a handful of .mkv test clips
 
 Every .mkv file is sparse and larger than 10 Mo, so that vantor-liste's default size limit
 leaves none out and every tool lists the same files. Other files are empty: only the sizes of
@@ -98,26 +100,34 @@ def build_share(path, rng):
     return build_random_tree(path, rng, 700, 8_300, 6, 1)
 
 
-def build_random_tree(path, rng, n_dirs, n_files, max_depth, big_wanted):
-    # A random recursive tree: each new directory hangs under a random existing one that still
-    # has room below it. Parents are drawn among the last directories more often, so that some
-    # branches are bushy and others thin, as on a real disk.
+def draw_tree(rng, n_dirs, n_files, max_depth, any_parent, heavy, named=None):
+    """Parents, depths and file counts of a random tree: each new directory hangs under a
+    random one that still has room below it (any of them with probability `any_parent`, else
+    the last made); files go to directories with a skew, `heavy` being (rate, weight)."""
     parents = [-1]
     depth = [0]
-    names = [""]
     for i in range(1, n_dirs + 1):
         while True:
-            p = rng.randrange(len(parents)) if rng.random() < 0.7 else len(parents) - 1
+            p = rng.randrange(len(parents)) if rng.random() < any_parent else len(parents) - 1
             if depth[p] < max_depth:
                 break
         parents.append(p)
         depth.append(depth[p] + 1)
-        names.append(word_name(rng, i))
-    # Files go to directories with a skew: a tenth of them draw five times as many.
-    weights = [5 if rng.random() < 0.1 else 1 for _ in parents]
+        if named:
+            named(i)
+    weights = [heavy[1] if rng.random() < heavy[0] else 1 for _ in parents]
     per_dir = [0] * len(parents)
     for d in rng.choices(range(len(parents)), weights, k=n_files):
         per_dir[d] += 1
+    return parents, depth, per_dir
+
+
+def build_random_tree(path, rng, n_dirs, n_files, max_depth, big_wanted):
+    # Parents are drawn among the last directories more often, so that some branches are bushy
+    # and others thin, as on a real disk; a tenth of the directories draw five times the files.
+    names = [""]
+    parents, _, per_dir = draw_tree(rng, n_dirs, n_files, max_depth, 0.7, (0.1, 5),
+                                    lambda i: names.append(word_name(rng, i)))
 
     os.makedirs(path)
     children = [[] for _ in parents]
@@ -155,6 +165,45 @@ def build_random_tree(path, rng, n_dirs, n_files, max_depth, big_wanted):
         mkv += big_wanted - big
         big = big_wanted
     return {"directories": n_dirs, "files": files, "mkv": mkv, "over_4GiB": big}
+
+
+# What a source checkout holds, weighted roughly as one does.
+SOURCE_EXTENSIONS = [
+    (".c", 14), (".h", 12), (".cpp", 10), (".py", 6), (".txt", 4), (".md", 3), (".json", 3),
+    (".sh", 2), (".o", 8), (".d", 4), (".png", 3), ("", 3), (".cmake", 2), (".yml", 1),
+]
+
+
+def build_small(path, rng):
+    # Many small directories, files spread thin: most hold a dozen, the largest a few hundred.
+    n_dirs, n_files, max_depth = 450, 4_550, 7
+    parents, _, per_dir = draw_tree(rng, n_dirs, n_files, max_depth, 0.8, (0.03, 20))
+    exts = [e for e, _ in SOURCE_EXTENSIONS]
+    ext_weights = [w for _, w in SOURCE_EXTENSIONS]
+    dir_paths = [path]
+    os.makedirs(path)
+    for i in range(1, len(parents)):
+        name = f"{rng.choice(WORDS)}_{i:04d}".replace(" ", "_")
+        dir_paths.append(os.path.join(dir_paths[parents[i]], name))
+        os.mkdir(dir_paths[i])
+    mkv = 0
+    for d, count in enumerate(per_dir):
+        fd = os.open(dir_paths[d], os.O_RDONLY | os.O_DIRECTORY)
+        for k in range(count):
+            if rng.random() < 0.002:
+                write_file(fd, f"clip {d}-{k}{rng.choice(MKV_CASES)}", mkv_size(rng))
+                mkv += 1
+            else:
+                write_file(fd, f"{rng.choice(WORDS)}_{d}_{k}{rng.choices(exts, ext_weights)[0]}",
+                           0)
+        os.close(fd)
+    files = n_files
+    if mkv == 0:  # whatever the draw, something to list
+        fd = os.open(path, os.O_RDONLY | os.O_DIRECTORY)
+        write_file(fd, "clip.mkv", mkv_size(rng))
+        os.close(fd)
+        files, mkv = files + 1, 1
+    return {"directories": n_dirs, "files": files, "mkv": mkv, "over_4GiB": 0}
 
 
 def build_wide(path, rng):
@@ -199,14 +248,14 @@ def remove_tree(path):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("out", help="directory that receives main/, wide/, chain/ and share/")
+    ap.add_argument("out", help="directory that receives main/, wide/, chain/, share/ and small/")
     ap.add_argument("--seed", type=int, default=20240607)
     ap.add_argument("--force", action="store_true", help="rebuild even when the stamp matches")
     args = ap.parse_args()
 
     os.makedirs(args.out, exist_ok=True)
     builders = [("main", build_main), ("wide", build_wide), ("chain", build_chain),
-                ("share", build_share)]
+                ("share", build_share), ("small", build_small)]
     for i, (name, build) in enumerate(builders):
         path = os.path.join(args.out, name)
         stamp_path = os.path.join(args.out, f".{name}.stamp")

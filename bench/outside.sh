@@ -43,7 +43,7 @@ names=()
 for arg in "$@"; do
     case $arg in
         startup | walk | stop | navigator | hanging) sections+=("$arg") ;;
-        main | wide | chain) names+=("$arg") ;;
+        main | wide | chain | small) names+=("$arg") ;;
         *) echo "outside.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done

@@ -36,6 +36,7 @@
 #include "cli/output.h"
 #include "engine/engine.h"
 #include "platform/locale.h"
+#include "platform/thread_start.h"
 #include "settings/settings.h"
 #include "ui/tform1.h"
 
@@ -218,6 +219,8 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program's own entry does.
+    vantor::platform::shareThreadHeaps();
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     Knobs k;

@@ -16,6 +16,7 @@
 #include "platform/descriptor_budget.h"
 #include "platform/locale.h"
 #include "platform/terminal.h"
+#include "platform/thread_start.h"
 
 namespace {
 
@@ -123,6 +124,8 @@ int run(int argc, char** argv) {
     vantor::cli::ConsoleWindow window(std::move(request.scan), out, gEscapeErr, gEscapeErr);
     request.config.decimalSeparator = vantor::platform::decimalSeparator();
     request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();
+    // No window to keep answering: the walk reads for itself where that costs no waiting.
+    request.config.walkMayRead = true;
     vantor::Engine engine(window, std::move(request.config));
     window.attach(engine.state());
     window.setMaskList(request.masks);
@@ -186,6 +189,7 @@ int main(int argc, char** argv) {
     // A file grown past its limit is a write error to tell, not a silent end.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    vantor::platform::shareThreadHeaps();
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {

@@ -39,6 +39,9 @@ struct EngineConfig {
     // walk's own thread. A share answers each listing after a round trip, so more readers than
     // cores pay there; on a local disk as many do no harm.
     unsigned readAheadThreads = 24;
+    // The walk's own thread may read a directory that no reader has started on, while its reads
+    // answer at once: only for a front end with no window to keep answering meanwhile.
+    bool walkMayRead = false;
     // Runs on a reading thread before each directory is read ahead: tests make one hang.
     std::function<void(const std::string& path)> beforeRead = nullptr;
 };

@@ -108,6 +108,7 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
         o.descriptors =
             config_.descriptorBudget > o.threads ? config_.descriptorBudget - o.threads : 0;
         o.beforeRead = config_.beforeRead;
+        o.walksRead = config_.walkMayRead;
         readAhead_ = std::make_unique<platform::ReadAheadPool>(std::move(o));
         if (!readAhead_->running())
             readAhead_.reset();

@@ -11,15 +11,17 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <mutex>
-#include <system_error>
+#include <new>
 #include <thread>
 #include <utility>
 
 #include "platform/directory_stream.h"
 #include "platform/error_text.h"
+#include "platform/thread_start.h"
 
 namespace vantor::platform {
 
@@ -38,6 +40,28 @@ constexpr std::chrono::milliseconds kEndWait{200};
 // Tries, a millisecond apart, at opening a directory while the walk holds no handle at all and
 // the process still has none to spare, before the directory counts as not read.
 constexpr int kHandleTries = 200;
+// A walk that may read for itself does so while its reads answer within this; past it, the
+// directory is on a disk that spins up or a share, where readers in parallel pay.
+constexpr std::chrono::milliseconds kSlowRead{2};
+// Directories that such a walk reads alone before it has readers take the ones it will reach
+// later: a small tree is over before a thread would have started.
+constexpr std::size_t kWalkAlone = 512;
+// Directories that it reads in batches, keeping them open while it is below them; past this
+// many, a directory is read to its end at once, so that its descriptor is not kept.
+constexpr std::size_t kOpenItself = 4;
+// A directory whose first read leaves this much of the buffer unfilled is read to its end at
+// once by a walk that reads for itself, as the floor does: the next read is most likely the
+// empty one, and the level keeps no descriptor while the walk is below it.
+constexpr std::size_t kSmallDirectory = std::size_t{16} << 10;
+// Readers in all, stuck ones included, at most this many times the number asked for.
+constexpr std::size_t kMostReaders = 4;
+// A reader's stack: its deepest call is a directory read, a few kilobytes. The sanitizers'
+// frames are larger.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kReaderStack = std::size_t{4} << 20;
+#else
+constexpr std::size_t kReaderStack = std::size_t{256} << 10;
+#endif
 
 void relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -77,16 +101,20 @@ constexpr std::size_t kRoomBlocks = 32;
 
 void makeRoom() {
 #ifdef __GLIBC__
-    std::vector<std::unique_ptr<char[]>> room;
-    room.reserve(kRoomBlocks);
-    for (std::size_t i = 0; i < kRoomBlocks; ++i)
-        room.emplace_back(new char[kRoomBlock]);
+    try {
+        std::vector<std::unique_ptr<char[]>> room;
+        room.reserve(kRoomBlocks);
+        for (std::size_t i = 0; i < kRoomBlocks; ++i)
+            room.emplace_back(new char[kRoomBlock]);
+    } catch (const std::bad_alloc&) {  // only a head start: the heap grows as it must
+    }
 #endif
 }
 
 struct Session {
     std::uint64_t id;
     std::shared_ptr<const ReadAheadHints> hints;
+    std::string root;  // the walk's root: readers stuck below one do not starve another's walk
 };
 
 // A directory's place in the walk: the entry indices from the walk's root down to it, for the
@@ -156,6 +184,18 @@ struct Batch {
     std::vector<std::pair<std::uint32_t, std::shared_ptr<ReadAheadPool::Node>>> children;
 };
 
+// One directory being read, by a reader or by the walk itself.
+struct DirectoryRead {
+    DirectoryStream stream;
+    std::shared_ptr<DirectoryHandle> handle;  // for its subdirectories, while it is open
+    bool noMemory = false;                    // a batch could not be made
+    int failure() const {
+        if (const int f = stream.failure(); f != 0)
+            return f;
+        return noMemory ? outOfMemoryError() : 0;
+    }
+};
+
 struct ReadAheadPool::Node {
     std::string given;  // a root's path as given, to open it
     std::string name;   // within the parent
@@ -167,9 +207,13 @@ struct ReadAheadPool::Node {
     enum class State { Queued, Behind, Reading, Ended } state = State::Queued;
     bool opened = false;  // the directory could be searched
     bool cancelled = false;
-    bool taken = false;   // the walk has reached it: its entries count against no budget
-    bool wanted = false;  // the walk waits on it
+    bool taken = false;    // the walk has reached it: its entries count against no budget
+    bool wanted = false;   // the walk waits on it
+    bool inQueue = false;  // Queued, and in the pool's queue rather than held for the walk
     bool abandoned = false;
+    bool byWalk = false;    // read by the walk itself, not by a reader
+    bool stuck = false;     // cancelled while its reader is in it, which may take long
+    std::string blockedAt;  // then: its key in the pool's blocked paths
     int openError = 0;
     bool parentUnsearchable = false;
     // Why some entries could not be read: written by its reader, read by the walk after each
@@ -208,6 +252,7 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
         std::pop_heap(queue.begin(), queue.end(), Later{});
         std::shared_ptr<Node> n = std::move(queue.back());
         queue.pop_back();
+        n->inQueue = false;
         return n;
     }
     // Once the process ran out of handles, no directory keeps one for its children. Written
@@ -225,37 +270,82 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     std::map<std::string, std::vector<std::shared_ptr<Node>>> blocked;
     std::size_t workers = 0;    // reader threads alive
     std::size_t abandoned = 0;  // of them, in a read that was given up
-    std::size_t busy = 0;       // in a read
-    std::size_t idle = 0;       // waiting for work
-    std::size_t starting = 0;   // started and not yet at work: they look at the queue first
+    // Of them, in a read that was cancelled (given up or passed by), in all and by walk root.
+    std::size_t stuck = 0;
+    std::map<std::string, std::size_t> stuckIn;
+    std::size_t busy = 0;      // in a read
+    std::size_t idle = 0;      // waiting for work
+    std::size_t starting = 0;  // started and not yet at work: they look at the queue first
     bool ending = false;
     std::condition_variable ended;
 
     // `wake`: a reader is woken for it. A reader queueing subdirectories does not wake one for
     // the first of them, which it takes itself once done: a chain of directories is then read
     // by one reader with no hand-over between threads.
-    void push(std::shared_ptr<Node> n, bool wake = true) {
+    // Throws only when the queue has to grow: a reader reserves its room first. `hold`: the walk
+    // reads it itself, so it stays out of the queue, where every step costs comparisons as long
+    // as the directory is deep, until the walk hands it over.
+    void push(std::shared_ptr<Node> n, bool wake = true, bool hold = false) {
         n->order = nextOrder++;
         if (!blocked.empty()) {
-            if (const auto b = blocked.find(n->path()); b != blocked.end()) {
-                n->state = Node::State::Behind;
-                b->second.push_back(std::move(n));
-                return;
+            try {
+                if (const auto b = blocked.find(n->path()); b != blocked.end()) {
+                    b->second.push_back(n);
+                    n->state = Node::State::Behind;
+                    return;
+                }
+            } catch (const std::bad_alloc&) {
+                // Short of memory for its path: it is read beside the blocked reader.
             }
         }
         n->state = Node::State::Queued;
         if (shortOfHandles)
             n->parentHandle.reset();
+        if (hold)
+            return;
+        n->inQueue = true;
+        const Node& pushed = *n;
         queue.push_back(std::move(n));
         std::push_heap(queue.begin(), queue.end(), Later{});
         if (wake) {
-            // Readers start as work comes: a walk of a small tree starts few of them.
-            // A thread costs a fraction of a millisecond to start: none while one that is
-            // idle or starting can take the directory.
-            if (wakes >= idle + starting && workers - abandoned < options.threads)
+            // Readers start as work comes, one at a time: a thread costs a fraction of a
+            // millisecond to start, and a walk of a small tree is over before many would be at
+            // work. None while one that is idle or starting can take the directory.
+            if (wakes >= idle + starting && starting == 0 && roomFor(pushed))
                 startWorker();
             else
                 ++wakes;
+        }
+    }
+
+    // Whether a reader may be started for work below `n`'s root. Readers stuck below other
+    // roots do not count: a share that stops answering does not starve a walk elsewhere,
+    // however many walks of it were given up. Below its own root, stuck readers are stood in
+    // for up to `abandonedReaders`, so that its walk goes on past a directory that hangs; past
+    // that they count, so that repeated walks of a dead share add no readers without end.
+    bool roomFor(const Node& n) const {
+        std::size_t here = 0;
+        if (const auto i = stuckIn.find(n.session->root); i != stuckIn.end())
+            here = i->second;
+        const std::size_t counted =
+            workers - (stuck - here) - std::min(here, options.abandonedReaders);
+        return counted < options.threads && workers < kMostReaders * options.threads;
+    }
+
+    // With the lock held: a reader in `n`, cancelled, may stay there for long; no other reader
+    // starts on that directory until it returns.
+    void markStuck(Node& n) {
+        if (n.state != Node::State::Reading || n.byWalk || n.stuck)
+            return;
+        n.stuck = true;
+        ++stuck;
+        try {
+            ++stuckIn[n.session->root];
+            if (n.blockedAt.empty()) {
+                n.blockedAt = n.path();
+                blocked.try_emplace(n.blockedAt);
+            }
+        } catch (const std::bad_alloc&) {  // counted in all only: the bound still holds
         }
     }
 
@@ -280,6 +370,7 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             if (n->cancelled)
                 continue;
             n->cancelled = true;
+            markStuck(*n);
             if (!n->taken)
                 buffered -= n->entries;
             n->parentHandle.reset();
@@ -292,20 +383,43 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
 
     // The walk gave up waiting on `n`: its reader, if it is in it, may stay there for long.
     void abandon(const std::shared_ptr<Node>& n) {
-        if (n->state == Node::State::Reading && !n->abandoned) {
+        const bool inIt = n->state == Node::State::Reading && !n->abandoned;
+        if (inIt) {
             n->abandoned = true;
             ++abandoned;
-            blocked.emplace(n->path(), std::vector<std::shared_ptr<Node>>{});
-            if (abandoned <= options.abandonedReaders)
-                startWorker();
         }
         cancel(n);
+        // A stand-in, so that the walk goes on past it.
+        if (inIt && roomFor(*n))
+            startWorker();
     }
 
+    void beforeReading(const Node& n) const {
+        if (options.beforeRead) {
+            try {
+                options.beforeRead(n.path());
+            } catch (const std::bad_alloc&) {  // the hook is the tests' own: the read goes on
+            }
+        }
+    }
     bool startWorker();
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
               std::vector<char>& buffer);
+    bool openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
+                       std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
+                       std::size_t ownHandles);
+    bool readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
+                   std::vector<char>& buffer, Batch& b,
+                   std::vector<std::shared_ptr<Node>>& children, std::size_t eagerBytes = 0);
+    void tellOpened(Node& n, bool opened, const DirectoryRead& r);
+    // Who is to read the subdirectories of a batch. Reader: its reader takes the first, others
+    // are woken for the rest. Walk: the walk reads the first itself, readers the rest. WalkAlone:
+    // the walk reads them all. WalkSlow: readers read them all.
+    enum class Hand { Reader, Walk, WalkAlone, WalkSlow };
+    bool keep(Node& n, DirectoryRead& r, Batch& b, std::vector<std::shared_ptr<Node>>& children,
+              Hand hand);
+    void finish(Node& n, const DirectoryRead& r);
     std::vector<std::shared_ptr<Node>> childrenOf(const Node& n, Batch& b,
                                                   const std::shared_ptr<DirectoryHandle>& handle);
 
@@ -320,11 +434,8 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
 bool ReadAheadPool::Shared::startWorker() {
     // Detached: a reader blocked in a directory must not hold up the program's end. It keeps
     // the shared state alive as long as it runs.
-    try {
-        std::thread(run, shared_from_this()).detach();
-    } catch (const std::system_error&) {
+    if (!startDetachedThread([self = shared_from_this()] { run(self); }, kReaderStack))
         return false;  // out of threads or of memory for their stacks
-    }
     ++workers;
     ++starting;
     return true;
@@ -335,7 +446,7 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     std::vector<char> buffer;
     std::size_t directories = 0;
     std::unique_lock<std::mutex> lock(s.mutex);
-    const auto surplus = [&] { return s.workers - s.abandoned > s.options.threads; };
+    const auto surplus = [&] { return s.workers - s.stuck > s.options.threads; };
     --s.starting;
     for (;;) {
         ++s.idle;
@@ -344,7 +455,11 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
         if (s.ending || surplus())
             break;
         std::shared_ptr<Node> n = s.pop();
-        if (!n->cancelled) {
+        // A walk that reads for itself may have taken it already.
+        if (!n->cancelled && n->state == Node::State::Queued) {
+            // One more reader at a time while work waits that no reader is free for.
+            if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()))
+                s.startWorker();
             s.read(lock, n, buffer);
             if (++directories == kRoomAfter) {
                 lock.unlock();
@@ -365,86 +480,160 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
     const ReadAheadHints& hints = *n->session->hints;
     unlockAndTell(lock);
-    if (options.beforeRead)
-        options.beforeRead(n->path());
-    DirectoryStream stream;
-    // Its path only where it is opened by it: it costs the directory's depth.
-    bool opened = stream.open(parent != nullptr && kOpensRelative ? std::string() : n->path(),
-                              parent, n->name, openHandles);
-    // Out of handles: the directories that keep one for their children give it up, and the
-    // open is tried again by the full path as handles come free.
-    for (int idle = 0; !opened && stream.outOfHandles() && idle < kHandleTries;) {
-        parent.reset();
-        lockSpinning(lock);
-        if (!shortOfHandles.load(std::memory_order_relaxed)) {
-            shortOfHandles.store(true, std::memory_order_relaxed);
-            for (auto& q : queue)
-                q->parentHandle.reset();
-        }
-        const bool stop = ending || n->cancelled;
-        lock.unlock();
-        if (stop)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        idle = openHandles.load(std::memory_order_relaxed) == 0 ? idle + 1 : 0;
-        stream = DirectoryStream();
-        opened = stream.open(n->path(), nullptr, n->name, openHandles);
-    }
-    parent.reset();
-    stream.lendBuffer(std::move(buffer));
-    std::shared_ptr<DirectoryHandle> handle = opened ? stream.handle() : nullptr;
+    beforeReading(*n);
+    DirectoryRead r;
+    const bool opened = openDirectory(lock, *n, std::move(parent), r, 0);
     // A batch and its subdirectories' nodes are made without the lock: only this reader writes
     // `n->entries`, and the rest of what a child is made of is fixed. The first batch is read
     // before the opening is told: on a local disk the two come microseconds apart.
     Batch b;
     std::vector<std::shared_ptr<Node>> children;
-    const auto readBatch = [&] {
-        b = Batch();
-        const bool more = stream.read(b.data, hints.wantsSize);
-        children = hints.descend ? childrenOf(*n, b, handle) : decltype(children){};
-        return more;
-    };
-    bool more = opened && readBatch();
+    bool more = opened && readBatch(*n, r, hints, buffer, b, children);
     lockSpinning(lock);
-    n->opened = opened;
-    n->openError = stream.openError();
-    n->parentUnsearchable = stream.parentUnsearchable();
-    n->changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
-    news = true;
-    for (bool first = true; opened && !n->cancelled && !ending; first = false) {
+    tellOpened(*n, opened, r);
+    for (bool first = true; opened; first = false) {
         if (!first) {
-            if (!more)
+            if (!more || n->cancelled || ending)
                 break;
             unlockAndTell(lock);
-            more = readBatch();
+            more = readBatch(*n, r, hints, buffer, b, children);
             lockSpinning(lock);
         }
-        if (n->failure.load(std::memory_order_relaxed) == 0)
-            n->failure.store(stream.failure(), std::memory_order_release);
-        if (n->cancelled || ending)
+        if (!keep(*n, r, b, children, Hand::Reader))
             break;
-        if (b.data.entries.empty())
-            continue;
-        const auto count = static_cast<std::uint32_t>(b.data.entries.size());
-        n->entries += count;
-        if (!n->taken)
-            buffered += count;
-        n->batches.push_back(std::move(b));
-        // One reader woken for each subdirectory but the first, which this one takes.
-        for (std::size_t k = 0; k < children.size(); ++k)
-            push(std::move(children[k]), k > 0);
-        n->changes.fetch_add(1, std::memory_order_release);
-        published.fetch_add(1, std::memory_order_release);
-        news = true;
     }
-    if (n->failure.load(std::memory_order_relaxed) == 0)
-        n->failure.store(stream.failure(), std::memory_order_release);
-    n->state = Node::State::Ended;
     --busy;
-    if (n->abandoned) {
+    finish(*n, r);
+    // Closed without the lock: a share may take its time.
+    unlockAndTell(lock);
+    r = DirectoryRead();
+    lockSpinning(lock);
+}
+
+// Called and left without the lock.
+bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
+                                          std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
+                                          std::size_t ownHandles) {
+    try {
+        // Its path only where it is opened by it: it costs the directory's depth.
+        bool opened = r.stream.open(parent != nullptr && kOpensRelative ? std::string() : n.path(),
+                                    parent, n.name, openHandles);
+        // Out of handles: the directories that keep one for their children give it up, and the
+        // open is tried again by the full path as handles come free.
+        for (int idle = 0, tries = 0;
+             !opened && r.stream.outOfHandles() && idle < kHandleTries && tries < 10 * kHandleTries;
+             ++tries) {
+            parent.reset();
+            lockSpinning(lock);
+            if (!shortOfHandles.load(std::memory_order_relaxed)) {
+                shortOfHandles.store(true, std::memory_order_relaxed);
+                for (auto& q : queue)
+                    q->parentHandle.reset();
+            }
+            const bool stop = ending || n.cancelled;
+            lock.unlock();
+            if (stop)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            idle = openHandles.load(std::memory_order_relaxed) <= ownHandles ? idle + 1 : 0;
+            r.stream = DirectoryStream();
+            opened = r.stream.open(n.path(), nullptr, n.name, openHandles);
+        }
+        if (opened)
+            r.handle = r.stream.handle();
+        return opened;
+    } catch (const std::bad_alloc&) {
+        r = DirectoryRead();
+        r.noMemory = true;
+        return false;
+    }
+}
+
+// Called and left without the lock. False once the directory has nothing left to read.
+// `eagerBytes`: reads go on into the same batch while it holds less than this.
+bool ReadAheadPool::Shared::readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
+                                      std::vector<char>& buffer, Batch& b,
+                                      std::vector<std::shared_ptr<Node>>& children,
+                                      std::size_t eagerBytes) {
+    b = Batch();
+    children.clear();
+    r.stream.lendBuffer(std::move(buffer));
+    bool more = false;
+    try {
+        do
+            more = r.stream.read(b.data, hints.wantsSize);
+        while (more && b.data.names.size() < eagerBytes);
+        if (hints.descend)
+            children = childrenOf(n, b, r.handle);
+    } catch (const std::bad_alloc&) {
+        // What this batch held is dropped; the directory ends there, not wholly read.
+        b = Batch();
+        children.clear();
+        r.noMemory = true;
+        more = false;
+    }
+    buffer = r.stream.takeBuffer();
+    return more;
+}
+
+void ReadAheadPool::Shared::tellOpened(Node& n, bool opened, const DirectoryRead& r) {
+    n.opened = opened;
+    n.openError = r.noMemory && !opened ? outOfMemoryError() : r.stream.openError();
+    n.parentUnsearchable = r.stream.parentUnsearchable();
+    n.changes.fetch_add(1, std::memory_order_release);
+    published.fetch_add(1, std::memory_order_release);
+    news = true;
+}
+
+// With the lock held: hands a batch read over to the walk and queues its subdirectories, the
+// first of them woken for only when `wakeFirst`. False when the directory is to be read no
+// further.
+bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, Batch& b,
+                                 std::vector<std::shared_ptr<Node>>& children, Hand hand) {
+    if (n.failure.load(std::memory_order_relaxed) == 0)
+        n.failure.store(r.failure(), std::memory_order_release);
+    if (n.cancelled || ending || r.noMemory)
+        return false;
+    if (b.data.entries.empty())
+        return true;
+    try {
+        // Room first, so that nothing is half handed over when memory runs out.
+        queue.reserve(queue.size() + children.size());
+        n.batches.push_back(std::move(b));
+    } catch (const std::bad_alloc&) {
+        r.noMemory = true;
+        if (n.failure.load(std::memory_order_relaxed) == 0)
+            n.failure.store(r.failure(), std::memory_order_release);
+        return false;
+    }
+    const auto count = static_cast<std::uint32_t>(n.batches.back().data.entries.size());
+    n.entries += count;
+    if (!n.taken)
+        buffered += count;
+    for (std::size_t k = 0; k < children.size(); ++k) {
+        const bool held = hand == Hand::Walk ? k == 0 : hand == Hand::WalkAlone;
+        push(std::move(children[k]), !held && (hand == Hand::WalkSlow || k > 0), held);
+    }
+    n.changes.fetch_add(1, std::memory_order_release);
+    published.fetch_add(1, std::memory_order_release);
+    news = true;
+    return true;
+}
+
+// With the lock held: the directory is read to its end, or as far as it will be.
+void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
+    if (n.failure.load(std::memory_order_relaxed) == 0)
+        n.failure.store(r.failure(), std::memory_order_release);
+    n.state = Node::State::Ended;
+    if (n.abandoned)
         --abandoned;
-        auto waiting = blocked.find(n->path());
+    if (n.stuck) {
+        --stuck;
+        if (const auto i = stuckIn.find(n.session->root); i != stuckIn.end() && --i->second == 0)
+            stuckIn.erase(i);
+    }
+    if (!n.blockedAt.empty()) {
+        auto waiting = blocked.find(n.blockedAt);
         if (waiting != blocked.end()) {
             std::vector<std::shared_ptr<Node>> behind = std::move(waiting->second);
             blocked.erase(waiting);
@@ -453,15 +642,9 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
                     push(std::move(bn));
         }
     }
-    n->changes.fetch_add(1, std::memory_order_release);
+    n.changes.fetch_add(1, std::memory_order_release);
     published.fetch_add(1, std::memory_order_release);
     news = true;
-    // Closed without the lock: a share may take its time.
-    unlockAndTell(lock);
-    handle.reset();
-    buffer = stream.takeBuffer();
-    stream = DirectoryStream();
-    lockSpinning(lock);
 }
 
 std::vector<std::shared_ptr<ReadAheadPool::Node>> ReadAheadPool::Shared::childrenOf(
@@ -492,13 +675,15 @@ ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_share
     shared_->options = std::move(options);
     if (shared_->options.threads == 0)
         shared_->options.threads = 1;
+    // Readers start as work comes; a walk that may not read for itself needs one at once.
     auto lock = locked(shared_->mutex);
-    shared_->startWorker();
+    if (!shared_->options.walksRead)
+        shared_->startWorker();
 }
 
 bool ReadAheadPool::running() const {
     auto lock = locked(shared_->mutex);
-    return shared_->workers > 0;
+    return shared_->workers > 0 || shared_->options.walksRead;
 }
 
 ReadAheadPool::~ReadAheadPool() {
@@ -531,6 +716,7 @@ struct ReadAheadSearch::Level {
     bool told = false;
     std::shared_ptr<ReadAheadPool::Node> curChild;  // the current entry's, read ahead
     bool curOpened = false;
+    std::unique_ptr<DirectoryRead> self;  // the walk reads this directory itself
 };
 
 namespace {
@@ -567,8 +753,12 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
         return true;
     if (!n.wanted) {
         n.wanted = true;
-        if (n.state == ReadAheadPool::Node::State::Queued)
-            s.work.notify_one();
+        if (n.state == ReadAheadPool::Node::State::Queued) {
+            if (s.idle > 0 || s.starting > 0 || !s.roomFor(n))
+                s.work.notify_one();
+            else
+                s.startWorker();  // the walk read for itself so far: no reader was needed
+        }
     }
     for (;;) {
         if (s.ready.wait_for(lock, kWaitSlice, ready))
@@ -600,8 +790,18 @@ ReadAheadSearch::~ReadAheadSearch() {
 
 bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     using State = ReadAheadPool::Node::State;
+    std::unique_ptr<DirectoryRead> done;  // closed once the lock is let go
     auto lock = locked(shared_->mutex);
     ReadAheadPool::Node& node = *n;
+    if (wait && mayRead(node)) {
+        Level l;
+        l.node = n;
+        readItself(lock, l, done);
+        if (node.opened && !node.cancelled) {
+            levels_.push_back(std::move(l));
+            return true;
+        }
+    }
     // A subdirectory not read yet is entered at once: its first next() waits for it, and tells
     // then, as the level's failure, why it could not be read. One wait instead of two.
     if (!wait && !node.opened && node.state != State::Ended && !node.cancelled) {
@@ -610,6 +810,7 @@ bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
         levels_.push_back(std::move(l));
         return true;
     }
+    handOver(n);
     const bool waited = waitUntil(*shared_, *hints_, lock, node, [&] {
         return node.opened || node.state == State::Ended || node.cancelled;
     });
@@ -638,13 +839,15 @@ bool ReadAheadSearch::open(const std::string& dir) {
     std::string_view base = dir;
     if (!base.empty() && base.back() == hints_->separator)
         base.remove_suffix(1);
-    n->session = std::make_shared<const Session>(Session{session_, hints_});
+    n->session = std::make_shared<const Session>(Session{session_, hints_, std::string(base)});
     n->taken = true;
     {
         auto lock = locked(shared_->mutex);
         std::shared_ptr<const Place> up = levels_.empty() ? nullptr : levels_.back().node->place;
         n->place = std::make_shared<Place>(std::move(up), UINT32_MAX, base, true);
-        shared_->push(n);
+        // A walk that may read for itself starts with its root, no reader woken for it.
+        const bool itself = shared_->options.walksRead;
+        shared_->push(n, !itself, itself);
         shared_->unlockAndTell(lock);
     }
     return start(std::move(n), true);
@@ -683,6 +886,9 @@ bool ReadAheadSearch::openChild() {
 void ReadAheadSearch::close() {
     if (levels_.empty())
         return;
+    std::unique_ptr<DirectoryRead> self = std::move(levels_.back().self);
+    if (self != nullptr)
+        --openItself_;
     {
         auto lock = locked(shared_->mutex);
         Level& l = levels_.back();
@@ -723,6 +929,7 @@ bool ReadAheadSearch::next() {
         }
         return true;
     }
+    std::unique_ptr<DirectoryRead> done;  // closed once the lock is let go
     auto lock = locked(shared_->mutex);
     if (l.curChild != nullptr && !l.curOpened)
         shared_->cancel(l.curChild);
@@ -743,6 +950,9 @@ bool ReadAheadSearch::next() {
         }
         return !n.batches.empty() || n.state == ReadAheadPool::Node::State::Ended || n.cancelled;
     };
+    while (!ready() && (l.self != nullptr || mayRead(n)))
+        readItself(lock, l, done);
+    handOver(l.node);
     if (!waitUntil(*shared_, *hints_, lock, n, ready)) {
         gaveUp_ = true;
         l.gaveUp = true;
@@ -768,6 +978,98 @@ bool ReadAheadSearch::next() {
         ++l.childAt;
     }
     return true;
+}
+
+// With the lock held: a directory held for the walk that it will not read itself after all goes
+// to the readers.
+void ReadAheadSearch::handOver(const std::shared_ptr<ReadAheadPool::Node>& n) {
+    if (n->state == ReadAheadPool::Node::State::Queued && !n->inQueue && !n->cancelled)
+        shared_->push(n);
+}
+
+// With the lock held.
+bool ReadAheadSearch::mayRead(const ReadAheadPool::Node& n) const {
+    return shared_->options.walksRead && n.state == ReadAheadPool::Node::State::Queued &&
+           !n.cancelled && (!slow_ || shared_->workers == 0);
+}
+
+// Called and left with the lock held: reads the level's next batch on the walk's own thread,
+// opening the directory first when it is not open yet. Once it is read to its end, its stream
+// goes to `done`, for the caller to close without the lock.
+void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
+                                 std::unique_ptr<DirectoryRead>& done) {
+    ReadAheadPool::Shared& s = *shared_;
+    ReadAheadPool::Node& n = *l.node;
+    const bool opening = l.self == nullptr;
+    std::shared_ptr<DirectoryHandle> parent;
+    if (opening) {
+        if (readItself_ == 0)
+            waitsSeen_ = threadWaits();
+        l.self = std::make_unique<DirectoryRead>();
+        if (n.inQueue && s.top().get() == &n)
+            s.pop();
+        n.state = ReadAheadPool::Node::State::Reading;
+        n.byWalk = true;
+        parent = std::move(n.parentHandle);
+        ++openItself_;
+        ++readItself_;
+    }
+    DirectoryRead& r = *l.self;
+    const std::size_t eager = openItself_ > kOpenItself ? SIZE_MAX : kSmallDirectory;
+    lock.unlock();
+    if (opening)
+        s.beforeReading(n);
+    const Clock::time_point began = Clock::now();
+    const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1);
+    Batch b;
+    std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
+    const bool more = opened && s.readBatch(n, r, *hints_, buffer_, b, children, eager);
+    const bool wasSlow = slow_;
+    // A read that took long only because the machine is loaded, the thread preempted, is no
+    // reason: it must have waited. Where the system does not say, any slow read counts.
+    if (Clock::now() - began > kSlowRead) {
+        const std::optional<std::uint64_t> waits = threadWaits();
+        if (!waits || *waits != waitsSeen_)
+            slow_ = true;
+        waitsSeen_ = waits;
+    }
+    lockSpinning(lock);
+    if (opening)
+        s.tellOpened(n, opened, r);
+    // Its first subdirectory is the walk's next directory: no reader is woken for it unless
+    // the walk leaves its reading to them. Others are, once the walk has read a few alone.
+    using Hand = ReadAheadPool::Shared::Hand;
+    // Once readers are at work, the tree is bushy enough for them to keep ahead of the walk:
+    // they take everything, the walk only what it reaches before they do.
+    const Hand hand = slow_ || s.workers > 0     ? Hand::WalkSlow
+                      : readItself_ < kWalkAlone ? Hand::WalkAlone
+                                                 : Hand::Walk;
+    const bool go = opened && s.keep(n, r, b, children, hand);
+    if (hand == Hand::WalkSlow && !handedOver_) {
+        // What the walk held for itself goes to the readers too, so that they work ahead in
+        // every subtree it has not reached, not only in those found from now on.
+        handedOver_ = true;
+        const auto handOverBelow = [&](const Level& level) {
+            for (const Batch& held : level.node->batches)
+                for (const auto& c : held.children)
+                    handOver(c.second);
+        };
+        for (const Level& level : levels_)
+            handOverBelow(level);
+        if (levels_.empty() || &levels_.back() != &l)
+            handOverBelow(l);
+    }
+    if (!go || !more) {
+        s.finish(n, r);
+        done = std::move(l.self);
+        --openItself_;
+    }
+    if (slow_ && !wasSlow && s.workers == 0)
+        s.startWorker();
+    if (s.wakes > 0) {
+        s.unlockAndTell(lock);
+        lockSpinning(lock);
+    }
 }
 
 std::string ReadAheadSearch::openFailure() const {

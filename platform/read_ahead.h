@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vantor::platform {
+
+struct DirectoryRead;
 
 struct ReadAheadOptions {
     // Readers: directory reads wait on the disk or the network far more than on the processor,
@@ -24,8 +27,13 @@ struct ReadAheadOptions {
     // Readers left blocked on a directory that a walk gave up on; past this many, no reader is
     // started to stand in for one.
     std::size_t abandonedReaders = 16;
-    // Runs on the reader's thread before each directory is read: tests make one hang with it.
+    // Runs before each directory is read, on the thread that reads it: tests make one hang.
     std::function<void(const std::string& path)> beforeRead;
+    // The walks' own thread may read a directory that no reader has started on, for as long as
+    // its reads answer at once: for a front end that has no window to keep answering. A walk
+    // with nothing to overlap then costs what a walk on one thread costs, and readers start
+    // only for the directories that the walk does not reach first.
+    bool walksRead = false;
 };
 
 // The readers shared by all the walks of an engine, nested walks included. A reader that stays
@@ -38,7 +46,8 @@ class ReadAheadPool {
     ReadAheadPool(const ReadAheadPool&) = delete;
     ReadAheadPool& operator=(const ReadAheadPool&) = delete;
 
-    // False when no reader thread could be started: the walks then read for themselves.
+    // False when no reader thread could be started and the walks may not read for themselves:
+    // they then read one directory at a time without the pool.
     bool running() const;
     // Reads given up while their reader was still in them, and not returned since.
     std::size_t abandonedReads() const;
@@ -94,12 +103,24 @@ class ReadAheadSearch {
 
   private:
     bool start(std::shared_ptr<ReadAheadPool::Node> node, bool wait);
+    bool mayRead(const ReadAheadPool::Node& n) const;
+    void handOver(const std::shared_ptr<ReadAheadPool::Node>& n);
+    void readItself(std::unique_lock<std::mutex>& lock, Level& l,
+                    std::unique_ptr<DirectoryRead>& done);
     std::shared_ptr<ReadAheadPool::Shared> shared_;
     std::shared_ptr<const ReadAheadHints> hints_;
     std::uint64_t session_;
     std::vector<Level> levels_;
     bool gaveUp_ = false;  // the last open, openChild or next gave up waiting
     int openError_ = 0;
+    // The directories this walk reads itself: its read buffer, how many it read and keeps open,
+    // and whether one of them took long (its reads then go to the readers).
+    std::vector<char> buffer_;
+    std::size_t readItself_ = 0;
+    std::size_t openItself_ = 0;
+    std::optional<std::uint64_t> waitsSeen_;  // the thread's waits, as last seen
+    bool slow_ = false;
+    bool handedOver_ = false;  // what it held for itself went to the readers
 };
 
 }  // namespace vantor::platform

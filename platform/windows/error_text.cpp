@@ -19,4 +19,8 @@ std::string systemErrorText(int error) {
     return out;
 }
 
+int outOfMemoryError() {
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
+
 }  // namespace vantor::platform

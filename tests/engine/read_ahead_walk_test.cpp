@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -57,7 +58,8 @@ struct WalkSetup {
     std::string nested = {};
 };
 
-Walked walk(const std::string& root, unsigned threads, const WalkSetup& s) {
+// `itself`: the walk's own thread may read, as the lister's does.
+Walked walk(const std::string& root, unsigned threads, const WalkSetup& s, bool itself = false) {
     test::FakeWindow w;
     w.logEvents = false;
     w.opts.kindIndex = s.kind;
@@ -65,6 +67,7 @@ Walked walk(const std::string& root, unsigned threads, const WalkSetup& s) {
     w.opts.sizeLimitOn = false;
     EngineConfig c = config(threads);
     c.maxLines = s.maxLines;
+    c.walkMayRead = itself;
     Engine e(w, c);
     w.onEvents = [&](int call) {
         if (call == s.stopAtEvent)
@@ -95,9 +98,11 @@ void makeMixedTree(const test::TempDir& tmp) {
 
 void expectSameWalks(const std::string& root, const WalkSetup& s) {
     const Walked one = walk(root, 0, s);
-    for (unsigned threads : {1u, 4u, 32u}) {
-        SCOPED_TRACE(threads);
-        const Walked ahead = walk(root, threads, s);
+    for (const auto& [threads, itself] :
+         {std::pair{1u, false}, std::pair{4u, false}, std::pair{32u, false}, std::pair{1u, true},
+          std::pair{4u, true}}) {
+        SCOPED_TRACE(std::to_string(threads) + (itself ? " readers, the walk reading" : ""));
+        const Walked ahead = walk(root, threads, s, itself);
         EXPECT_EQ(ahead.scan, one.scan);
         EXPECT_EQ(ahead.examined, one.examined);
         EXPECT_EQ(ahead.events, one.events);

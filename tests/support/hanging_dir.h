@@ -9,12 +9,16 @@
 namespace vantor::test {
 
 // A directory that hangs, in-process: the hook, given to the read-ahead as its `beforeRead`,
-// blocks every read of one path until the test opens the gate. The gate opens when it goes, so
-// that no reader is left blocked at the process's end.
+// blocks every read of one path (with `below`, of every directory below it instead) until the
+// test opens the gate. The gate opens when it goes, so that no reader is left blocked at the
+// process's end.
 class HangingDir {
   public:
-    explicit HangingDir(std::string path) : s_(std::make_shared<State>()) {
+    explicit HangingDir(std::string path, bool below = false) : s_(std::make_shared<State>()) {
         s_->path = std::move(path);
+        s_->below = below;
+        if (below)
+            s_->path += '/';
     }
     ~HangingDir() { release(); }
     HangingDir(const HangingDir&) = delete;
@@ -22,7 +26,7 @@ class HangingDir {
 
     std::function<void(const std::string&)> hook() const {
         return [s = s_](const std::string& path) {
-            if (path != s->path)
+            if (s->below ? path.compare(0, s->path.size(), s->path) != 0 : path != s->path)
                 return;
             std::unique_lock<std::mutex> lock(s->mutex);
             ++s->readers;
@@ -44,6 +48,7 @@ class HangingDir {
   private:
     struct State {
         std::string path;
+        bool below = false;
         std::mutex mutex;
         std::condition_variable changed;
         int readers = 0;

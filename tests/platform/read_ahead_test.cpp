@@ -1,0 +1,185 @@
+// The read-ahead pool under the walk: the same entries in the same order whoever reads a
+// directory (a reader or the walk itself), a failed allocation that ends one directory only, and
+// readers stuck below a share that stopped answering that never starve a walk elsewhere.
+#ifndef _WIN32
+
+#include "platform/read_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/error_text.h"
+#include "platform/walker.h"
+#include "tests/support/deep_chain.h"
+#include "tests/support/hanging_dir.h"
+#include "tests/support/temp_dir.h"
+
+namespace vantor::platform {
+namespace {
+
+DescriptorBudget budget(64);
+
+// Records every step of a walk; prunes the directories whose name starts with `pruned`, and
+// stops at the `stopAt`-th entry.
+class Recorder : public WalkVisitor {
+  public:
+    std::vector<std::string> steps;
+    std::string pruned = "\x01";
+    std::size_t stopAt = 0;
+    std::size_t waits = 0;
+    std::size_t giveUpAfter = 0;  // waits, 0 for never
+    std::function<bool(std::string_view)> sizes;
+
+    WalkAction visit(WalkEntry& e) override {
+        const auto size = e.size();
+        steps.push_back(std::to_string(e.depth()) + " " + std::string(e.dir()) + " " +
+                        std::string(e.name()) + (e.isDirectory() ? "/" : "") +
+                        (e.isLink() ? "@" : "") + " " +
+                        (size ? std::to_string(*size) : std::string("-")));
+        if (stopAt != 0 && steps.size() == stopAt)
+            return WalkAction::Stop;
+        return e.name().substr(0, pruned.size()) == pruned ? WalkAction::Prune
+                                                           : WalkAction::Continue;
+    }
+    void notRead(std::string_view dir, const std::string& reason) override {
+        steps.push_back("not read " + std::string(dir) + ": " + reason);
+    }
+    bool waiting() override { return giveUpAfter == 0 || ++waits < giveUpAfter; }
+    std::function<bool(std::string_view)> sizesWanted() const override { return sizes; }
+};
+
+// Three levels of directories of all sizes, a link to a directory and a deep chain.
+void makeTree(const test::TempDir& tmp) {
+    for (int a = 0; a < 6; ++a) {
+        const std::string top = (a % 2 ? "b" : "a") + std::to_string(a);
+        for (int f = 0; f < a * 7; ++f)
+            tmp.file(top + "/f" + std::to_string(f) + ".mkv", static_cast<unsigned>(f));
+        for (int b = 0; b < a; ++b)
+            tmp.file(top + "/s" + std::to_string(b) + "/g.txt", 3);
+    }
+    for (int f = 0; f < 3000; ++f)
+        tmp.file("wide/un nom assez long pour remplir " + std::to_string(f) + ".mkv", 1);
+    std::filesystem::create_directory_symlink("a0", tmp.path() / "lien");
+    tmp.dir("chaine");
+    test::makeChain(tmp.str() + "/chaine", 300, "d", "fin.mkv");
+}
+
+struct Way {
+    const char* name;
+    unsigned threads;  // 0: no pool
+    bool walksRead;
+};
+constexpr Way kWays[] = {
+    {"one at a time", 0, false},      {"readers", 4, false},
+    {"one reader", 1, false},         {"walk reads", 4, true},
+    {"walk and one reader", 1, true},
+};
+
+std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r) {
+    std::unique_ptr<ReadAheadPool> pool;
+    if (way.threads > 0) {
+        ReadAheadOptions o;
+        o.threads = way.threads;
+        o.walksRead = way.walksRead;
+        pool = std::make_unique<ReadAheadPool>(o);
+    }
+    walk(root, '/', budget, pool.get(), r);
+    return r.steps;
+}
+
+TEST(ReadAhead, SameStepsWhoeverReads) {
+    test::TempDir tmp;
+    makeTree(tmp);
+    const auto cases = [] {
+        std::vector<Recorder> c(5);
+        c[1].pruned = "b";
+        c[2].stopAt = 37;
+        c[3].stopAt = 2500;
+        c[4].sizes = [](std::string_view name) { return name.size() > 6; };
+        return c;
+    }();
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const std::vector<std::string> want = walked(tmp.str(), kWays[0], cases[k]);
+        ASSERT_GT(want.size(), 30u);
+        for (const Way& way : kWays)
+            EXPECT_EQ(walked(tmp.str(), way, cases[k]), want) << way.name << ", case " << k;
+    }
+    test::removeChain(tmp.str() + "/chaine", "d", "fin.mkv");
+}
+
+// A batch that cannot be made ends that directory's reading, told with the system's reason;
+// the walk goes on with the rest, and no thread ends the program.
+TEST(ReadAhead, AFailedAllocationEndsOnlyItsDirectory) {
+    test::TempDir tmp;
+    tmp.file("a/x.mkv", 1);
+    tmp.file("a/boum.mkv", 2);
+    tmp.file("b/y.mkv", 3);
+    for (const Way& way : kWays) {
+        if (way.threads == 0)
+            continue;
+        Recorder r;
+        r.sizes = [](std::string_view name) {
+            if (name == "boum.mkv")
+                throw std::bad_alloc();
+            return true;
+        };
+        const std::vector<std::string> steps = walked(tmp.str(), way, r);
+        const std::string failed =
+            "not read " + tmp.str() + "/a: " + systemErrorText(outOfMemoryError());
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), failed), 1) << way.name;
+        EXPECT_EQ(std::count(steps.begin(), steps.end(), "1 " + tmp.str() + "/b y.mkv 3"), 1)
+            << way.name;
+    }
+}
+
+// A share whose 40 folders never answer, walked and given up twice over: a walk of a local
+// folder then still has its readers and lists everything. A walk that could not get a reader
+// would wait until it gave up (some 20 s of waits), and miss its entries.
+TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
+    test::TempDir tmp;
+    for (int d = 0; d < 40; ++d)
+        tmp.file("partage/dossier " + std::to_string(d) + "/film.mkv", 1);
+    for (int d = 0; d < 30; ++d)
+        tmp.file("local/dossier " + std::to_string(d) + "/film.mkv", 1);
+    {
+        test::HangingDir gate(tmp.str() + "/partage", true);
+        ReadAheadOptions o;
+        o.threads = 6;
+        o.abandonedReaders = 2;
+        o.beforeRead = gate.hook();
+        ReadAheadPool pool(o);
+        for (int run = 0; run < 2; ++run) {
+            Recorder share;
+            share.giveUpAfter = 50;
+            walk(tmp.str() + "/partage", '/', budget, &pool, share);
+        }
+        EXPECT_GE(gate.readers(), 6);
+
+        // Twice, with walks of the dead share between: the readers that the first local walk
+        // started and the share then took do not count against the second.
+        for (int round = 0; round < 2; ++round) {
+            Recorder local;
+            local.giveUpAfter = 5000;
+            walk(tmp.str() + "/local", '/', budget, &pool, local);
+            EXPECT_EQ(local.steps.size(), 60u) << round;
+            EXPECT_LT(local.waits, 5000u) << round;
+            for (int run = 0; run < 3; ++run) {
+                Recorder share;
+                share.giveUpAfter = 50;
+                walk(tmp.str() + "/partage", '/', budget, &pool, share);
+            }
+        }
+        // Bounded all the same: at most four times the readers asked for.
+        EXPECT_LE(gate.readers(), 4 * 6);
+    }
+}
+
+}  // namespace
+}  // namespace vantor::platform
+
+#endif
