@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/path_style.h"
 #include "engine/scan_state.h"
@@ -16,8 +17,9 @@
 #include "platform/descriptor_budget.h"
 
 namespace vantor::platform {
+class ListingCache;
 class ReadAheadPool;
-}
+}  // namespace vantor::platform
 
 namespace vantor {
 
@@ -39,6 +41,9 @@ struct EngineConfig {
     // walk's own thread. A share answers each listing after a round trip, so more readers than
     // cores pay there; on a local disk as many do no harm.
     unsigned readAheadThreads = 24;
+    // Memory for the directory listings that a run's first mask read, which its later masks
+    // take instead of reading the tree again; past it they read again. 0 reads for every mask.
+    std::size_t listingCacheBytes = std::size_t{64} << 20;
     // Runs on a reading thread before each directory is read ahead: tests make one hang.
     std::function<void(const std::string& path)> beforeRead = nullptr;
 };
@@ -90,6 +95,12 @@ class Engine {
     void sortAhead();
 
   private:
+    // The walk of `mask`; with `listings`, filling them (the run's first mask, looking up the
+    // sizes of what any of `runMasks` lets through) or taking from them.
+    void walkMask(const std::string& dir, const std::string& mask, std::uint8_t level,
+                  platform::ListingCache* listings, bool fill,
+                  const std::vector<std::string>& runMasks);
+
     EngineWindow& window_;
     EngineConfig config_;
     platform::DescriptorBudget descriptors_;

@@ -1,6 +1,7 @@
 // The directory walk: the engine's policy for each entry that the platform's walker delivers.
 // Commands nested in processEvents() may reset the scan state or start another walk, so the
 // visitor reads the state and the options afresh at every step.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,13 +23,15 @@ char separatorOf(PathStyle style) {
 
 class EngineVisitor : public platform::WalkVisitor {
   public:
-    EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached)
+    EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached,
+                  const std::vector<std::string>* sizeMasks)
         : engine_(engine),
           state_(engine.state()),
           window_(engine.window()),
           mask_(mask),
           level_(level),
-          capReached_(capReached) {}
+          capReached_(capReached),
+          sizeMasks_(sizeMasks) {}
 
     // Once the list is full, the walk looks on, without counting, for an entry that it would
     // have listed: only that one makes the cap a loss.
@@ -62,9 +65,15 @@ class EngineVisitor : public platform::WalkVisitor {
         engine_.reportUnread(std::string(dir), reason);
     }
 
-    // The mask is fixed for the walk: what it lets through is all that may be listed.
+    // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
+    // that reads for the run's later masks looks up what any of them lets through.
     std::function<bool(std::string_view)> sizesWanted() const override {
-        return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
+        if (sizeMasks_ == nullptr)
+            return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
+        return [masks = *sizeMasks_](std::string_view name) {
+            return std::any_of(masks.begin(), masks.end(),
+                               [&](const std::string& m) { return matchesMask(name, m); });
+        };
     }
     bool descends() const override { return window_.options().subdirIndex > 0; }
 
@@ -94,6 +103,7 @@ class EngineVisitor : public platform::WalkVisitor {
     const std::string& mask_;
     std::uint8_t level_;
     bool& capReached_;
+    const std::vector<std::string>* sizeMasks_;  // null: the walk's own mask
     std::vector<bool> past_;  // per entry under way: it came once the list was full
 };
 
@@ -101,7 +111,14 @@ class EngineVisitor : public platform::WalkVisitor {
 
 void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
                                std::uint8_t level) {
-    EngineVisitor visitor(*this, mask, level, capReached_);
+    walkMask(dir, mask, level, nullptr, false, {});
+}
+
+void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint8_t level,
+                      platform::ListingCache* listings, bool fill,
+                      const std::vector<std::string>& runMasks) {
+    EngineVisitor visitor(*this, mask, level, capReached_,
+                          listings != nullptr && fill ? &runMasks : nullptr);
     if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
         platform::ReadAheadOptions o;
         o.threads = config_.readAheadThreads;
@@ -112,7 +129,8 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
         if (!readAhead_->running())
             readAhead_.reset();
     }
-    platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor);
+    platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor,
+                   platform::WalkCache{listings, fill});
 }
 
 }  // namespace vantor
