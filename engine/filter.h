@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/scan_options.h"
 
@@ -12,6 +14,18 @@ std::string_view extension_de(std::string_view name);
 // Whether `mask` lets the entry `name` through, whatever the other options: only such an entry
 // can ever be accepted. Reads nothing else, so any thread may ask.
 bool matchesMask(std::string_view name, std::string_view mask);
+
+// Several masks at once: whether any of them lets a name through, the name's extension taken
+// once. Reads nothing else, so any thread may ask.
+class MaskSet {
+  public:
+    explicit MaskSet(const std::vector<std::string>& masks);
+    bool matches(std::string_view name) const;
+
+  private:
+    bool all_ = false;                // one of them is ".*"
+    std::vector<std::string> masks_;  // each once
+};
 
 // Whether the walk wants the entry `name` for `mask` (".MKV", or ".*" for every extension) with
 // the options as they stand. Allocates nothing: it runs for every entry of every walk.

@@ -1,7 +1,6 @@
 // The directory walk: the engine's policy for each entry that the platform's walker delivers.
 // Commands nested in processEvents() may reset the scan state or start another walk, so the
 // visitor reads the state and the options afresh at every step.
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,10 +69,8 @@ class EngineVisitor : public platform::WalkVisitor {
     std::function<bool(std::string_view)> sizesWanted() const override {
         if (sizeMasks_ == nullptr)
             return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
-        return [masks = *sizeMasks_](std::string_view name) {
-            return std::any_of(masks.begin(), masks.end(),
-                               [&](const std::string& m) { return matchesMask(name, m); });
-        };
+        return
+            [masks = MaskSet(*sizeMasks_)](std::string_view name) { return masks.matches(name); };
     }
     bool descends() const override { return window_.options().subdirIndex > 0; }
 
@@ -104,7 +101,7 @@ class EngineVisitor : public platform::WalkVisitor {
     std::uint8_t level_;
     bool& capReached_;
     const std::vector<std::string>* sizeMasks_;  // null: the walk's own mask
-    std::vector<bool> past_;  // per entry under way: it came once the list was full
+    std::vector<unsigned char> past_;  // per entry under way: it came once the list was full
 };
 
 }  // namespace

@@ -167,6 +167,11 @@ class RecordingSearch {
         Open o;
         o.up = std::move(up);
         o.recording = !cache_.full();
+        if (o.recording) {
+            // Most directories hold a few dozen entries: room for them at once.
+            o.listing.entries.reserve(32);
+            o.listing.names.reserve(32 * 24);
+        }
         open_.push_back(std::move(o));
     }
     // Past the budget: what is being read is given up, and nothing more is kept.
