@@ -13,6 +13,15 @@ constexpr std::size_t kPerListing = sizeof(ListingCache::Listing) + 64;
 }  // namespace
 
 std::uint32_t ListingCache::find(const std::string& path) const {
+    if (paths_.empty())
+        return kNone;
+    if (paths_.back() == path)
+        return static_cast<std::uint32_t>(paths_.size() - 1);
+    if (byPath_.empty()) {
+        byPath_.reserve(paths_.size());
+        for (std::uint32_t id = 0; id < paths_.size(); ++id)
+            byPath_.emplace(paths_[id], id);
+    }
     const auto it = byPath_.find(path);
     return it == byPath_.end() ? kNone : it->second;
 }
@@ -36,7 +45,8 @@ std::uint32_t ListingCache::keep(std::string path, Listing listing, std::size_t 
     kept_ += cost;
     const auto id = static_cast<std::uint32_t>(listings_.size());
     listings_.push_back(std::move(listing));
-    byPath_.emplace(std::move(path), id);
+    paths_.push_back(std::move(path));
+    byPath_.clear();
     return id;
 }
 

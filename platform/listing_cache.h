@@ -61,8 +61,11 @@ class ListingCache {
     std::size_t budget_;
     std::size_t kept_ = 0, pending_ = 0;
     bool full_ = false;
-    std::deque<Listing> listings_;  // a deque: a listing stays where it is as others come
-    std::unordered_map<std::string, std::uint32_t> byPath_;
+    std::deque<Listing> listings_;    // a deque: a listing stays where it is as others come
+    std::vector<std::string> paths_;  // of each listing
+    // By path, made at the first look-up that is not of the last listing kept: a walk's root is
+    // kept last, and the listings below a kept one are found through it.
+    mutable std::unordered_map<std::string, std::uint32_t> byPath_;
 };
 
 }  // namespace vantor::platform
