@@ -62,8 +62,15 @@ MaskSet::MaskSet(const std::vector<std::string>& masks) {
 }
 
 bool MaskSet::matches(std::string_view name) const {
-    return all_ || std::any_of(masks_.begin(), masks_.end(),
-                               [&](const std::string& m) { return matchesMask(name, m); });
+    if (all_)
+        return true;
+    // The extension, found from the name's end once for all the masks: most are short.
+    std::size_t dot = name.size();
+    while (dot > 0 && name[dot - 1] != '.')
+        --dot;
+    const std::string_view ext = dot == 0 ? std::string_view{} : name.substr(dot - 1);
+    return std::any_of(masks_.begin(), masks_.end(),
+                       [&](const std::string& m) { return upperEquals(ext, m); });
 }
 
 bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view mask,
