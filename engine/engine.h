@@ -95,10 +95,11 @@ class Engine {
     void sortAhead();
 
   private:
-    // The walk of `mask`; with `listings`, filling them (the run's first mask, looking up the
-    // sizes of what any of `runMasks` lets through) or taking from them.
+    // The walk of `mask`, mask `maskIndex` of the run's `runMasks`; with `listings`, filling
+    // them (the first mask: looking up the sizes of what any mask lets through, marking which)
+    // or taking from them.
     void walkMask(const std::string& dir, const std::string& mask, std::uint8_t level,
-                  platform::ListingCache* listings, bool fill,
+                  platform::ListingCache* listings, std::size_t maskIndex,
                   const std::vector<std::string>& runMasks);
 
     EngineWindow& window_;

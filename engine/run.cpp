@@ -76,7 +76,7 @@ void Engine::SpeedButton1Click() {
         listings.emplace(config_.listingCacheBytes);
     for (std::size_t i = 0; i < masks.size(); ++i) {
         w.setMaskLabelText("*" + masks[i]);
-        walkMask(w.directoryShown(), masks[i], 1, listings ? &*listings : nullptr, i == 0, masks);
+        walkMask(w.directoryShown(), masks[i], 1, listings ? &*listings : nullptr, i, masks);
         w.processEventsNow();
         if (state_.arret_demande)
             break;

@@ -3,6 +3,7 @@
 // visitor reads the state and the options afresh at every step.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,14 +24,15 @@ char separatorOf(PathStyle style) {
 class EngineVisitor : public platform::WalkVisitor {
   public:
     EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached,
-                  const std::vector<std::string>* sizeMasks)
+                  const std::vector<std::string>* sizeMasks, std::uint8_t maskMark)
         : engine_(engine),
           state_(engine.state()),
           window_(engine.window()),
           mask_(mask),
           level_(level),
           capReached_(capReached),
-          sizeMasks_(sizeMasks) {}
+          sizeMasks_(sizeMasks),
+          maskMark_(maskMark) {}
 
     // Once the list is full, the walk looks on, without counting, for an entry that it would
     // have listed: only that one makes the cap a loss.
@@ -46,7 +48,11 @@ class EngineVisitor : public platform::WalkVisitor {
         const bool isDir = e.isDirectory();
         // Levels wrap from 255 to 0.
         const auto level = static_cast<std::uint8_t>(level_ + e.depth());
-        if (entree_acceptee(e.name(), isDir, mask_, window_.options())) {
+        // An entry kept from the run's first walk says whether this walk's mask lets it through:
+        // when it does not, the filter refuses it whatever the other options.
+        const std::optional<std::uint8_t> marks = maskMark_ != 0 ? e.marks() : std::nullopt;
+        if ((!marks || (*marks & maskMark_) != 0) &&
+            entree_acceptee(e.name(), isDir, mask_, window_.options())) {
             if (const auto size = e.size()) {
                 if (!past_.back()) {
                     engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level);
@@ -101,6 +107,7 @@ class EngineVisitor : public platform::WalkVisitor {
     std::uint8_t level_;
     bool& capReached_;
     const std::vector<std::string>* sizeMasks_;  // null: the walk's own mask
+    std::uint8_t maskMark_;                      // this walk's mark, 0 for none
     std::vector<unsigned char> past_;  // per entry under way: it came once the list was full
 };
 
@@ -108,14 +115,18 @@ class EngineVisitor : public platform::WalkVisitor {
 
 void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
                                std::uint8_t level) {
-    walkMask(dir, mask, level, nullptr, false, {});
+    walkMask(dir, mask, level, nullptr, 0, {});
 }
 
 void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint8_t level,
-                      platform::ListingCache* listings, bool fill,
+                      platform::ListingCache* listings, std::size_t maskIndex,
                       const std::vector<std::string>& runMasks) {
-    EngineVisitor visitor(*this, mask, level, capReached_,
-                          listings != nullptr && fill ? &runMasks : nullptr);
+    const bool fill = listings != nullptr && maskIndex == 0;
+    // Mark i: mask i of the run lets the name through, for the first eight masks.
+    const std::uint8_t mark =
+        listings != nullptr && maskIndex < 8 ? static_cast<std::uint8_t>(1u << maskIndex) : 0;
+    EngineVisitor visitor(*this, mask, level, capReached_, fill ? &runMasks : nullptr,
+                          fill ? 0 : mark);
     if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
         platform::ReadAheadOptions o;
         o.threads = config_.readAheadThreads;
@@ -126,8 +137,17 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
         if (!readAhead_->running())
             readAhead_.reset();
     }
+    platform::WalkCache cache{listings, fill, nullptr};
+    if (fill)
+        cache.marks = [masks = runMasks](std::string_view name) {
+            std::uint8_t m = 0;
+            for (std::size_t i = 0; i < masks.size() && i < 8; ++i)
+                if (matchesMask(name, masks[i]))
+                    m = static_cast<std::uint8_t>(m | (1u << i));
+            return m;
+        };
     platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor,
-                   platform::WalkCache{listings, fill});
+                   std::move(cache));
 }
 
 }  // namespace vantor

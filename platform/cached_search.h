@@ -4,6 +4,7 @@
 // the walk's own search: one that fills the cache from what it reads, one that gives the kept
 // listings and reads the others. Internal to platform/: only the walker uses them.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -51,8 +52,15 @@ template <typename Inner>
 class RecordingSearch {
   public:
     RecordingSearch(Inner& inner, ListingCache& cache, char separator,
-                    std::function<bool(std::string_view)> wantsSize)
-        : inner_(inner), cache_(cache), sep_(separator), wantsSize_(std::move(wantsSize)) {}
+                    std::function<bool(std::string_view)> wantsSize,
+                    std::function<std::uint8_t(std::string_view)> marks)
+        : inner_(inner),
+          cache_(cache),
+          sep_(separator),
+          wantsSize_(std::move(wantsSize)),
+          marks_(std::move(marks)) {
+        cache_.setMarked(marks_ != nullptr);
+    }
     ~RecordingSearch() {
         for (Open& o : open_)
             if (o.recording)
@@ -125,6 +133,8 @@ class RecordingSearch {
         o.listing.names.append(name);
         if (e.isDir)
             e.sizeState = ListingCache::Entry::Size::Known;
+        if (marks_)
+            e.marks = marks_(name);
         o.listing.entries.push_back(e);
         if (!e.isDir && (!wantsSize_ || wantsSize_(name)))
             size();
@@ -190,6 +200,7 @@ class RecordingSearch {
     ListingCache& cache_;
     char sep_;
     std::function<bool(std::string_view)> wantsSize_;
+    std::function<std::uint8_t(std::string_view)> marks_;
     std::string path_;
     std::vector<Open> open_;
 };
@@ -271,6 +282,12 @@ class CachedSearch {
     bool isLink() const {
         const Level& l = levels_.back();
         return l.listing == nullptr ? inner_.isLink() : l.listing->entries[l.at].isLink;
+    }
+    std::optional<std::uint8_t> marks() const {
+        const Level& l = levels_.back();
+        if (l.listing == nullptr || !cache_.marked())
+            return std::nullopt;
+        return l.listing->entries[l.at].marks;
     }
     std::optional<std::uint64_t> size() {
         const Level& l = levels_.back();

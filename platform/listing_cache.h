@@ -29,6 +29,9 @@ class ListingCache {
     // A listing went past the budget: none read since then was kept.
     bool full() const { return full_; }
     std::size_t directories() const { return listings_.size(); }
+    // Whether the walk that filled it marked its entries.
+    bool marked() const { return marked_; }
+    void setMarked(bool marked) { marked_ = marked; }
 
     static constexpr std::uint32_t kNone = UINT32_MAX;
 
@@ -38,6 +41,7 @@ class ListingCache {
         std::uint32_t child = kNone;  // the subdirectory's own listing, when kept
         enum class Size : std::uint8_t { NotLookedUp, Known, Gone } sizeState = Size::NotLookedUp;
         bool isDir = false, isLink = false;
+        std::uint8_t marks = 0;
     };
     struct Listing {
         std::string names;
@@ -61,6 +65,7 @@ class ListingCache {
     std::size_t budget_;
     std::size_t kept_ = 0, pending_ = 0;
     bool full_ = false;
+    bool marked_ = false;
     std::deque<Listing> listings_;    // a deque: a listing stays where it is as others come
     std::vector<std::string> paths_;  // of each listing
     // By path, made at the first look-up that is not of the last listing kept: a walk's root is

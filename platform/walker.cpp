@@ -20,6 +20,8 @@ struct WalkerAccess {
         e.isDir_ = search.isDirectory();
         e.isLink_ = search.isLink();
         e.depth_ = depth;
+        if constexpr (requires { search.marks(); })
+            e.marks_ = search.marks();
         e.search_ = &search;
         e.sizeOf_ = [](void* s) { return static_cast<Search*>(s)->size(); };
     }
@@ -102,7 +104,8 @@ void walkThrough(Search& search, const std::string& root, char separator, WalkVi
     if (cache.listings == nullptr) {
         walkWith(search, root, separator, visitor);
     } else if (cache.fill) {
-        RecordingSearch<Search> filling(search, *cache.listings, separator, visitor.sizesWanted());
+        RecordingSearch<Search> filling(search, *cache.listings, separator, visitor.sizesWanted(),
+                                        cache.marks);
         walkWith(filling, root, separator, visitor);
     } else {
         CachedSearch<Search> kept(search, *cache.listings, separator);

@@ -32,12 +32,16 @@ class WalkEntry {
     std::size_t depth() const { return depth_; }
     // In bytes, 0 for a directory; nothing when the entry vanished since it was read.
     std::optional<std::uint64_t> size() { return sizeOf_(search_); }
+    // When the entry comes from a ListingCache: the marks that the walk which filled it gave
+    // the entry's name (WalkCache::marks); nothing for an entry read from the directory.
+    std::optional<std::uint8_t> marks() const { return marks_; }
 
   private:
     friend struct WalkerAccess;
     std::string_view dir_, name_;
     bool isDir_ = false, isLink_ = false;
     std::size_t depth_ = 0;
+    std::optional<std::uint8_t> marks_;
     void* search_ = nullptr;
     std::optional<std::uint64_t> (*sizeOf_)(void* search) = nullptr;
 };
@@ -76,6 +80,10 @@ class WalkVisitor {
 struct WalkCache {
     ListingCache* listings = nullptr;
     bool fill = false;
+    // Filling: eight marks of the caller's own for each name, kept with the entry for the walks
+    // that take it from the cache, so that what they would work out again from the name is
+    // there already. Called on the walk's thread.
+    std::function<std::uint8_t(std::string_view name)> marks = nullptr;
 };
 
 // Walks `root` (its trailing separator, if any, ignored) with `separator` between the names of

@@ -179,6 +179,7 @@ TEST(MaskCache, SameRunAsAWalkPerMask) {
         {"files only", {.kind = 0}},
         {"directories only", {.kind = 2}},
         {"a mask twice, an empty one", {.masks = "*.avi;*.mkv;*.avi;"}},
+        {"ten masks", {.masks = "*.a;*.b;*.c;*.d;*.e;*.f;*.g;*.avi;*.mkv;*.MKV"}},
         {"the size limit", {.sizeLimit = true}},
         {"the cap in the first mask", {.maxLines = 30}},
         {"the cap in a later mask", {.maxLines = 220}},
