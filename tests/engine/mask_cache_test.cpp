@@ -231,12 +231,14 @@ TEST(MaskCache, PastTheBudgetLaterMasksReadAgain) {
     test::TempDir tmp;
     makeMixedTree(tmp);
     const auto secondWalk = [&](unsigned threads, std::size_t budget) {
-        test::TempDir copy;
-        fs::copy(tmp.path(), copy.path(), fs::copy_options::recursive);
+        test::TempDir scratch;
+        // Into a folder not there yet: some systems copy no folder onto an existing one.
+        const fs::path copy = scratch.path() / "arbre";
+        fs::copy(tmp.path(), copy, fs::copy_options::recursive);
         MaskWindow w;
         w.logEvents = false;
         w.opts.sizeLimitOn = false;
-        w.label1 = w.shownDir = copy.str();
+        w.label1 = w.shownDir = test::utf8(copy);
         w.fileEdit = "*.mkv;*.mkv";
         EngineConfig c = test::posixConfig();
         c.style = kNativePathStyle;
@@ -249,7 +251,7 @@ TEST(MaskCache, PastTheBudgetLaterMasksReadAgain) {
             if (++labels != 3)
                 return;
             first = w.appended.size();
-            for (const auto& f : fs::recursive_directory_iterator(copy.path()))
+            for (const auto& f : fs::recursive_directory_iterator(copy))
                 if (f.is_regular_file())
                     fs::remove(f.path());
         };
