@@ -96,7 +96,7 @@ class RecordingSearch {
         open_.pop_back();
         if (o.recording) {
             if (o.complete && !o.failed) {
-                const std::uint32_t id = cache_.keep(path_, std::move(o.listing), o.counted);
+                const std::uint32_t id = cache_.keep(path_, o.listing, o.counted);
                 if (id == ListingCache::kNone)
                     stopRecording();
                 else if (!open_.empty() && open_.back().recording &&
@@ -106,6 +106,9 @@ class RecordingSearch {
                 cache_.drop(o.counted);
         }
         o.up.restore(path_);
+        o.listing.names.clear();
+        o.listing.entries.clear();
+        spare_.push_back(std::move(o.listing));
     }
     std::size_t depth() const { return inner_.depth(); }
 
@@ -168,7 +171,7 @@ class RecordingSearch {
   private:
     struct Open {
         Up up;
-        ListingCache::Listing listing;
+        ListingCache::Draft listing;
         std::size_t counted = 0;
         bool recording = false, complete = false, failed = false;
     };
@@ -177,8 +180,12 @@ class RecordingSearch {
         Open o;
         o.up = std::move(up);
         o.recording = !cache_.full();
-        if (o.recording) {
-            // Most directories hold a few dozen entries: room for them at once.
+        // A draft of a level closed before, with its room: most directories hold a few dozen
+        // entries.
+        if (!spare_.empty()) {
+            o.listing = std::move(spare_.back());
+            spare_.pop_back();
+        } else if (o.recording) {
             o.listing.entries.reserve(32);
             o.listing.names.reserve(32 * 24);
         }
@@ -203,6 +210,7 @@ class RecordingSearch {
     std::function<std::uint8_t(std::string_view)> marks_;
     std::string path_;
     std::vector<Open> open_;
+    std::vector<ListingCache::Draft> spare_;
 };
 
 // Gives each directory that the cache holds from it, and reads the others through `inner`: a

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,10 +45,16 @@ class ListingCache {
         bool isDir = false, isLink = false;
         std::uint8_t marks = 0;
     };
-    struct Listing {
+    // A directory's listing as it is read.
+    struct Draft {
         std::string names;
         std::vector<Entry> entries;
-        std::string_view name(const Entry& e) const { return {names.data() + e.nameAt, e.nameLen}; }
+    };
+    // A kept listing, in the cache's own blocks.
+    struct Listing {
+        std::span<const Entry> entries;
+        const char* names = nullptr;
+        std::string_view name(const Entry& e) const { return {names + e.nameAt, e.nameLen}; }
     };
 
     // The directory's listing, by the path a walk gives it (no trailing separator), or kNone.
@@ -57,7 +65,7 @@ class ListingCache {
     // budget is gone, which the cache then stays.
     bool reserve(std::size_t bytes);
     // A listing read to its end, with what reserve() counted for it; its id, or kNone once full.
-    std::uint32_t keep(std::string path, Listing listing, std::size_t counted);
+    std::uint32_t keep(std::string path, const Draft& draft, std::size_t counted);
     // A listing given up before its end.
     void drop(std::size_t counted) { pending_ -= counted; }
 
@@ -66,6 +74,17 @@ class ListingCache {
     std::size_t kept_ = 0, pending_ = 0;
     bool full_ = false;
     bool marked_ = false;
+    // Room for `bytes` aligned for an Entry, in the current block or a new one.
+    char* room(std::size_t bytes);
+
+    // Blocks of a few MiB, filled one after the other: the listings cost their bytes and a page
+    // fault per page at most, rather than each vector's growth and the heap's leftovers.
+    struct FreeBlock {
+        void operator()(char* p) const;
+    };
+    std::vector<std::unique_ptr<char, FreeBlock>> blocks_;
+    char* free_ = nullptr;
+    std::size_t freeBytes_ = 0;
     std::deque<Listing> listings_;    // a deque: a listing stays where it is as others come
     std::vector<std::string> paths_;  // of each listing
     // By path, made at the first look-up that is not of the last listing kept: a walk's root is
