@@ -61,16 +61,33 @@ MaskSet::MaskSet(const std::vector<std::string>& masks) {
     }
 }
 
-bool MaskSet::matches(std::string_view name) const {
-    if (all_)
-        return true;
-    // The extension, found from the name's end once for all the masks: most are short.
+namespace {
+
+// The extension, found from the name's end: most are short.
+std::string_view extensionFromEnd(std::string_view name) {
     std::size_t dot = name.size();
     while (dot > 0 && name[dot - 1] != '.')
         --dot;
-    const std::string_view ext = dot == 0 ? std::string_view{} : name.substr(dot - 1);
+    return dot == 0 ? std::string_view{} : name.substr(dot - 1);
+}
+
+}  // namespace
+
+bool MaskSet::matches(std::string_view name) const {
+    if (all_)
+        return true;
+    const std::string_view ext = extensionFromEnd(name);
     return std::any_of(masks_.begin(), masks_.end(),
                        [&](const std::string& m) { return upperEquals(ext, m); });
+}
+
+std::uint8_t maskMarks(std::string_view name, const std::vector<std::string>& masks) {
+    const std::string_view ext = extensionFromEnd(name);
+    std::uint8_t marks = 0;
+    for (std::size_t i = 0; i < masks.size(); ++i)
+        if (masks[i] == ".*" || upperEquals(ext, masks[i]))
+            marks = static_cast<std::uint8_t>(marks | maskMark(i));
+    return marks;
 }
 
 bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view mask,

@@ -24,7 +24,7 @@ char separatorOf(PathStyle style) {
 class EngineVisitor : public platform::WalkVisitor {
   public:
     EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached,
-                  const std::vector<std::string>* sizeMasks, std::uint8_t maskMark)
+                  const std::vector<std::string>* sizeMasks, std::uint8_t mark)
         : engine_(engine),
           state_(engine.state()),
           window_(engine.window()),
@@ -32,7 +32,7 @@ class EngineVisitor : public platform::WalkVisitor {
           level_(level),
           capReached_(capReached),
           sizeMasks_(sizeMasks),
-          maskMark_(maskMark) {}
+          maskMark_(mark) {}
 
     // Once the list is full, the walk looks on, without counting, for an entry that it would
     // have listed: only that one makes the cap a loss.
@@ -122,9 +122,7 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
                       platform::ListingCache* listings, std::size_t maskIndex,
                       const std::vector<std::string>& runMasks) {
     const bool fill = listings != nullptr && maskIndex == 0;
-    // Mark i: mask i of the run lets the name through, for the first eight masks.
-    const std::uint8_t mark =
-        listings != nullptr && maskIndex < 8 ? static_cast<std::uint8_t>(1u << maskIndex) : 0;
+    const std::uint8_t mark = listings != nullptr ? maskMark(maskIndex) : 0;
     EngineVisitor visitor(*this, mask, level, capReached_, fill ? &runMasks : nullptr,
                           fill ? 0 : mark);
     if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
@@ -139,13 +137,7 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
     }
     platform::WalkCache cache{listings, fill, nullptr};
     if (fill)
-        cache.marks = [masks = runMasks](std::string_view name) {
-            std::uint8_t m = 0;
-            for (std::size_t i = 0; i < masks.size() && i < 8; ++i)
-                if (matchesMask(name, masks[i]))
-                    m = static_cast<std::uint8_t>(m | (1u << i));
-            return m;
-        };
+        cache.marks = [masks = runMasks](std::string_view name) { return maskMarks(name, masks); };
     platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor,
                    std::move(cache));
 }

@@ -139,7 +139,8 @@ class RecordingSearch {
         if (marks_)
             e.marks = marks_(name);
         o.listing.entries.push_back(e);
-        if (!e.isDir && (!wantsSize_ || wantsSize_(name)))
+        // With marks, a name marked by none is one whose size no walk will ask.
+        if (!e.isDir && (marks_ ? e.marks != 0 : !wantsSize_ || wantsSize_(name)))
             size();
         return true;
     }

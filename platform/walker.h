@@ -82,7 +82,8 @@ struct WalkCache {
     bool fill = false;
     // Filling: eight marks of the caller's own for each name, kept with the entry for the walks
     // that take it from the cache, so that what they would work out again from the name is
-    // there already. Called on the walk's thread.
+    // there already. A file marked by none has no size looked up for the cache: no walk that
+    // takes it from there will ask. Called on the walk's thread.
     std::function<std::uint8_t(std::string_view name)> marks = nullptr;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,16 @@ TEST(MatchesMask, AsTheUpperCasedExtensionFromTheLastDot) {
     for (const std::string& name : names)
         EXPECT_EQ(four.matches(name), plain(name, ".MKV") || plain(name, ".AVI") || plain(name, ""))
             << name;
+    // Marks: one bit a mask, the last for every mask from the eighth on.
+    const std::vector<std::string> ten = {".A", ".MKV", ".*",   "",   ".B",
+                                          ".C", ".D",   ".AVI", ".E", ".GZ"};
+    for (const std::string& name : names) {
+        std::uint8_t want = 0;
+        for (std::size_t i = 0; i < ten.size(); ++i)
+            if (plain(name, ten[i]))
+                want = static_cast<std::uint8_t>(want | (1u << std::min<std::size_t>(i, 7)));
+        EXPECT_EQ(maskMarks(name, ten), want) << name;
+    }
     const MaskSet all({".AVI", ".*"});
     for (const std::string& name : names)
         EXPECT_TRUE(all.matches(name)) << name;
