@@ -106,9 +106,12 @@ class RecordingSearch {
                 cache_.drop(o.counted);
         }
         o.up.restore(path_);
-        o.listing.names.clear();
-        o.listing.entries.clear();
-        spare_.push_back(std::move(o.listing));
+        // The room of an ordinary directory is kept for the next; a huge one's goes back.
+        if (o.listing.entries.capacity() <= kSpareEntries) {
+            o.listing.names.clear();
+            o.listing.entries.clear();
+            spare_.push_back(std::move(o.listing));
+        }
     }
     std::size_t depth() const { return inner_.depth(); }
 
@@ -212,6 +215,7 @@ class RecordingSearch {
     std::string path_;
     std::vector<Open> open_;
     std::vector<ListingCache::Draft> spare_;
+    static constexpr std::size_t kSpareEntries = 4096;
 };
 
 // Gives each directory that the cache holds from it, and reads the others through `inner`: a
