@@ -55,7 +55,7 @@ bool matchesMask(std::string_view name, std::string_view mask) {
 
 MaskSet::MaskSet(const std::vector<std::string>& masks) {
     for (const std::string& m : masks) {
-        all_ = all_ || m == ".*";
+        all_ = all_ || m == ".*";  // once, not per name
         if (std::find(masks_.begin(), masks_.end(), m) == masks_.end())
             masks_.push_back(m);
     }
@@ -84,9 +84,11 @@ bool MaskSet::matches(std::string_view name) const {
 std::uint8_t maskMarks(std::string_view name, const std::vector<std::string>& masks) {
     const std::string_view ext = extensionFromEnd(name);
     std::uint8_t marks = 0;
-    for (std::size_t i = 0; i < masks.size(); ++i)
-        if (masks[i] == ".*" || upperEquals(ext, masks[i]))
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        const std::string& m = masks[i];
+        if ((m.size() == 2 && m[0] == '.' && m[1] == '*') || upperEquals(ext, m))
             marks = static_cast<std::uint8_t>(marks | maskMark(i));
+    }
     return marks;
 }
 
