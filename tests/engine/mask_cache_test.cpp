@@ -57,6 +57,22 @@ class MaskWindow : public test::FakeWindow {
     }
 };
 
+// A window on `root` with `masks` in FileEdit and the size limit off.
+void showRun(test::FakeWindow& w, const std::string& root, const std::string& masks) {
+    w.logEvents = false;
+    w.opts.sizeLimitOn = false;
+    w.label1 = w.shownDir = root;
+    w.fileEdit = masks;
+}
+
+EngineConfig configFor(unsigned threads, std::size_t budget) {
+    EngineConfig c = test::posixConfig();
+    c.style = kNativePathStyle;
+    c.readAheadThreads = threads;
+    c.listingCacheBytes = budget;
+    return c;
+}
+
 // What a run showed.
 struct Ran {
     std::vector<std::string> appended, sheet, messages;
@@ -81,19 +97,14 @@ struct RunSetup {
 
 Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const RunSetup& s) {
     MaskWindow w;
-    w.logEvents = false;
+    showRun(w, root, s.masks);
     w.opts.kindIndex = s.kind;
     w.opts.subdirIndex = 1;
     w.opts.sizeLimitOn = s.sizeLimit;
     w.opts.setLimitText("0");
-    w.label1 = w.shownDir = root;
-    w.fileEdit = s.masks;
-    EngineConfig c = test::posixConfig();
-    c.style = kNativePathStyle;
+    EngineConfig c = configFor(threads, cacheBytes);
     c.collationLocale = "fr_FR";
-    c.readAheadThreads = threads;
     c.maxLines = s.maxLines;
-    c.listingCacheBytes = cacheBytes;
     Engine e(w, c);
     bool flat = false;
     std::string flatMask;
@@ -202,14 +213,8 @@ TEST(MaskCache, TheTreeIsReadOnce) {
     makeMixedTree(tmp);
     const auto reads = [&](const std::string& masks, std::size_t budget) {
         test::FakeWindow w;
-        w.logEvents = false;
-        w.opts.sizeLimitOn = false;
-        w.label1 = w.shownDir = tmp.str();
-        w.fileEdit = masks;
-        EngineConfig c = test::posixConfig();
-        c.style = kNativePathStyle;
-        c.readAheadThreads = 4;
-        c.listingCacheBytes = budget;
+        showRun(w, tmp.str(), masks);
+        EngineConfig c = configFor(4, budget);
         std::atomic<int> n{0};
         c.beforeRead = [&](const std::string&) { ++n; };
         {
@@ -236,15 +241,8 @@ TEST(MaskCache, PastTheBudgetLaterMasksReadAgain) {
         const fs::path copy = scratch.path() / "arbre";
         fs::copy(tmp.path(), copy, fs::copy_options::recursive);
         MaskWindow w;
-        w.logEvents = false;
-        w.opts.sizeLimitOn = false;
-        w.label1 = w.shownDir = test::utf8(copy);
-        w.fileEdit = "*.mkv;*.mkv";
-        EngineConfig c = test::posixConfig();
-        c.style = kNativePathStyle;
-        c.readAheadThreads = threads;
-        c.listingCacheBytes = budget;
-        Engine e(w, c);
+        showRun(w, test::utf8(copy), "*.mkv;*.mkv");
+        Engine e(w, configFor(threads, budget));
         int labels = 0;
         std::size_t first = 0;
         w.onMaskLabel = [&](const std::string&) {
@@ -278,15 +276,9 @@ TEST(MaskCache, LaterMasksSeeTheListingsAsFirstRead) {
     tmp.file("d/b.avi", 7000);
     const auto names = [&](std::size_t budget) {
         MaskWindow w;
-        w.logEvents = false;
+        showRun(w, tmp.str(), "*.mkv;*.avi");
         w.opts.kindIndex = 0;
-        w.opts.sizeLimitOn = false;
-        w.label1 = w.shownDir = tmp.str();
-        w.fileEdit = "*.mkv;*.avi";
-        EngineConfig c = test::posixConfig();
-        c.style = kNativePathStyle;
-        c.listingCacheBytes = budget;
-        Engine e(w, c);
+        Engine e(w, configFor(EngineConfig{}.readAheadThreads, budget));
         w.onMaskLabel = [&](const std::string& text) {
             if (text == "*.AVI") {
                 fs::remove(tmp.path() / "d" / "b.avi");
@@ -335,15 +327,9 @@ TEST(MaskCache, TreeChangingDuringTheRun) {
     for (unsigned threads : {0u, 8u}) {
         SCOPED_TRACE(threads);
         MaskWindow w;
-        w.logEvents = false;
+        showRun(w, tmp.str(), "*.mkv;*.avi;*.mp4;*.m4v");
         w.opts.kindIndex = 0;
-        w.opts.sizeLimitOn = false;
-        w.label1 = w.shownDir = tmp.str();
-        w.fileEdit = "*.mkv;*.avi;*.mp4;*.m4v";
-        EngineConfig c = test::posixConfig();
-        c.style = kNativePathStyle;
-        c.readAheadThreads = threads;
-        Engine e(w, c);
+        Engine e(w, configFor(threads, kDefaultBudget));
         std::mt19937 random(27 + threads);
         int added = 0;
         std::vector<std::string> walkOf;  // the mask label at each line
