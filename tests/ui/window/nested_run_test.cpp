@@ -119,10 +119,15 @@ void NestedRunTest::reset() {
 
 void NestedRunTest::valider() {
     BoxAnswerer boxes;
-    atNextEvents([this] {
+    // Once a line is listed, as in reset(): a validation before the first line, while the first
+    // directory is read ahead, would leave every line to be listed after it.
+    std::function<void()> validateOnceListed = [&] {
+        if (w_->scanLines().empty())
+            return atNextEvents(validateOnceListed);
         typeInto(*w_, "FileEdit", "avi");
         click(*w_, "Button1");
-    });
+    };
+    atNextEvents(validateOnceListed);
     click(*w_, "SpeedButton1");
     // The run keeps the mask list it read at its start.
     QCOMPARE(control<QLineEdit>(*w_, "FileEdit")->text(), QString("*.avi"));
