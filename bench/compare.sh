@@ -5,8 +5,9 @@
 #
 #   bench/compare.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [SECTION...] [TREE...]
 #
-# SECTION is walk, empty, memory, window, startup, share or outside (all seven when none is named); TREE is
-# main, wide, chain or small (all four when none is named; small is a source checkout's shape). Each round is one hyperfine run of every command side
+# SECTION is walk, empty, memory, window, startup, share, masks or outside (all eight when none is
+# named); TREE is main, wide, chain or small (all four when none is named; small is a source
+# checkout's shape). Each round is one hyperfine run of every command side
 # by side (one warm-up, one timed run each, the order rotated from round to round). A ratio is
 # taken within each round, so that the two times it divides were measured seconds apart, and the
 # tables give the median over the rounds. Defaults: build/bench (the bench preset), 11 rounds, build/bench-trees.
@@ -33,12 +34,12 @@ sections=()
 names=()
 for arg in "$@"; do
     case $arg in
-        walk | empty | memory | window | startup | share | outside) sections+=("$arg") ;;
+        walk | empty | memory | window | startup | share | masks | outside) sections+=("$arg") ;;
         main | wide | chain | small) names+=("$arg") ;;
         *) echo "compare.sh: unknown section or tree: $arg" >&2; exit 2 ;;
     esac
 done
-[ ${#sections[@]} -gt 0 ] || sections=(walk empty memory window startup share outside)
+[ ${#sections[@]} -gt 0 ] || sections=(walk empty memory window startup share masks outside)
 [ ${#names[@]} -gt 0 ] || names=(main wide chain small)
 
 liste=$build/cli/vantor-liste
@@ -311,6 +312,44 @@ share() {
     echo "list through the share is the same as on the tree itself."
     echo
     share_unmount
+}
+
+# Four masks against one: the lister walks the tree once per mask, the later walks taking the
+# listings that the first one read. find and bfs test the four names in one walk. On the main
+# tree and on the share; the lister keeps its size limit, so that its lines are the .mkv files
+# whatever the masks, and the other tools list every name of the four.
+four_masks='*.mkv;*.avi;*.mp4;*.m4v'
+masks_row() {  # title dir
+    local dir=$2 one four
+    one=$($liste --masques '*.mkv' --max-lignes 100000000 "$dir" 2>/dev/null | md5sum)
+    four=$($liste --masques "$four_masks" --max-lignes 100000000 "$dir" 2>/dev/null | md5sum)
+    if [ "$one" != "$four" ]; then
+        echo "compare.sh: vantor-liste lists $dir otherwise with four masks than with one" >&2
+        exit 1
+    fi
+    rounds_row "$1" "$liste --masques *.mkv --max-lignes 100000000 $dir" \
+        "$liste --masques $four_masks --max-lignes 100000000 $dir" \
+        "find $dir ( -iname *.mkv -o -iname *.avi -o -iname *.mp4 -o -iname *.m4v ) -printf '%s %p\\n'" \
+        "bfs $dir ( -iname *.mkv -o -iname *.avi -o -iname *.mp4 -o -iname *.m4v )"
+}
+masks() {
+    echo "## Four masks ($four_masks) against one, median of $rounds paired rounds"
+    echo
+    echo "| tree | vantor-liste, one mask | vantor-liste, four masks | find, four names | bfs, four names |"
+    echo "|---|---:|---:|---:|---:|"
+    masks_row main "$trees/main"
+    local share_fs=$build/bench/share_fs mnt=$work/share
+    if share_mount "$share_fs" "$trees/share" "$mnt" --dir-ms=5 --stat-ms=1; then
+        masks_row "share (5 ms)" "$mnt"
+        share_unmount
+    else
+        echo "compare.sh: the share's row left out" >&2
+    fi
+    echo
+    echo "Times are medians; in brackets, the median of the per-round ratios to one mask. With"
+    echo "four masks the lister lists the same lines (checked), the other three masks' files being"
+    echo "under its size limit."
+    echo
 }
 
 # The window measured from outside its process, on a display of its own (bench/outside.sh).

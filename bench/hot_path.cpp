@@ -110,6 +110,25 @@ void BM_walk(benchmark::State& st, const std::string& dir) {
     st.counters["entries"] = engine.state().compteur_examines;
 }
 
+// A whole processing run of a tree in-process with one mask, or with four that list the same
+// lines: the later masks' walks take the listings that the first one read.
+void BM_run(benchmark::State& st, const std::string& dir) {
+    ListWindow w;
+    w.logEvents = false;
+    w.label1 = w.shownDir = dir;
+    w.fileEdit = st.range(0) == 1 ? "*.mkv" : "*.mkv;*.zzz;*.yyy;*.xxx";
+    w.opts.sizeLimitOn = false;
+    vantor::EngineConfig config;
+    config.style = vantor::PathStyle::Posix;
+    config.maxLines = 1 << 30;
+    vantor::Engine engine(w, config);
+    for (auto _ : st) {
+        engine.SpeedButton_initialisationClick();
+        engine.SpeedButton1Click();
+    }
+    st.counters["entries"] = engine.state().compteur_examines;
+}
+
 // The scan list that a walk of `dir` leaves, in walk order.
 std::vector<std::string> scanListOf(const std::string& dir) {
     ListWindow w;
@@ -143,6 +162,11 @@ int main(int argc, char** argv) {
         if (!std::filesystem::is_directory(dir))
             continue;
         benchmark::RegisterBenchmark((std::string("BM_walk/") + tree).c_str(), BM_walk, dir)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_run/") + tree).c_str(), BM_run, dir)
+            ->Arg(1)
+            ->Arg(4)
+            ->ArgNames({"masks"})
             ->Unit(benchmark::kMillisecond);
         static std::vector<std::vector<std::string>> lists;
         lists.reserve(3);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/path_style.h"
 #include "engine/scan_state.h"
@@ -16,8 +17,9 @@
 #include "platform/descriptor_budget.h"
 
 namespace vantor::platform {
+class ListingCache;
 class ReadAheadPool;
-}
+}  // namespace vantor::platform
 
 namespace vantor {
 
@@ -42,6 +44,9 @@ struct EngineConfig {
     // The walk's own thread may read a directory that no reader has started on, while its reads
     // answer at once: only for a front end with no window to keep answering meanwhile.
     bool walkMayRead = false;
+    // Memory for the directory listings that a run's first mask read, which its later masks
+    // take instead of reading the tree again; past it they read again. 0 reads for every mask.
+    std::size_t listingCacheBytes = std::size_t{64} << 20;
     // Runs on a reading thread before each directory is read ahead: tests make one hang.
     std::function<void(const std::string& path)> beforeRead = nullptr;
 };
@@ -93,6 +98,13 @@ class Engine {
     void sortAhead();
 
   private:
+    // The walk of `mask`, mask `maskIndex` of the run's `runMasks`; with `listings`, filling
+    // them (the first mask: looking up the sizes of what any mask lets through, marking which)
+    // or taking from them.
+    void walkMask(const std::string& dir, const std::string& mask, std::uint8_t level,
+                  platform::ListingCache* listings, std::size_t maskIndex,
+                  const std::vector<std::string>& runMasks);
+
     EngineWindow& window_;
     EngineConfig config_;
     platform::DescriptorBudget descriptors_;

@@ -1,11 +1,14 @@
 // The processing run "Traiter", the clipboard copy and the reset command.
 #include <algorithm>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/masks.h"
 #include "engine/sheet.h"
 #include "engine/sort.h"
+#include "platform/listing_cache.h"
 #include "platform/locale.h"
 
 namespace vantor {
@@ -65,9 +68,15 @@ void Engine::SpeedButton1Click() {
 
     const std::string maskList = w.maskListText();
     w.setMaskLabelText(maskList);
-    for (const std::string& mask : masques_de(maskList)) {
-        w.setMaskLabelText("*" + mask);
-        _stocke_dans_memo(w.directoryShown(), mask, 1);
+    const std::vector<std::string> masks = masques_de(maskList);
+    // Each mask is a walk of its own; the later ones take the listings that the first one read,
+    // so that a share is listed once. A nested run keeps its own.
+    std::optional<platform::ListingCache> listings;
+    if (masks.size() > 1 && config_.listingCacheBytes > 0)
+        listings.emplace(config_.listingCacheBytes);
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        w.setMaskLabelText("*" + masks[i]);
+        walkMask(w.directoryShown(), masks[i], 1, listings ? &*listings : nullptr, i, masks);
         w.processEventsNow();
         if (state_.arret_demande)
             break;

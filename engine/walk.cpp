@@ -3,6 +3,7 @@
 // visitor reads the state and the options afresh at every step.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,13 +23,16 @@ char separatorOf(PathStyle style) {
 
 class EngineVisitor : public platform::WalkVisitor {
   public:
-    EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached)
+    EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached,
+                  const std::vector<std::string>* sizeMasks, std::uint8_t mark)
         : engine_(engine),
           state_(engine.state()),
           window_(engine.window()),
           mask_(mask),
           level_(level),
-          capReached_(capReached) {}
+          capReached_(capReached),
+          sizeMasks_(sizeMasks),
+          maskMark_(mark) {}
 
     // Once the list is full, the walk looks on, without counting, for an entry that it would
     // have listed: only that one makes the cap a loss.
@@ -44,7 +48,11 @@ class EngineVisitor : public platform::WalkVisitor {
         const bool isDir = e.isDirectory();
         // Levels wrap from 255 to 0.
         const auto level = static_cast<std::uint8_t>(level_ + e.depth());
-        if (entree_acceptee(e.name(), isDir, mask_, window_.options())) {
+        // An entry kept from the run's first walk says whether this walk's mask lets it through:
+        // when it does not, the filter refuses it whatever the other options.
+        const std::optional<std::uint8_t> marks = maskMark_ != 0 ? e.marks() : std::nullopt;
+        if ((!marks || (*marks & maskMark_) != 0) &&
+            entree_acceptee(e.name(), isDir, mask_, window_.options())) {
             if (const auto size = e.size()) {
                 if (!past_.back()) {
                     engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level);
@@ -62,9 +70,13 @@ class EngineVisitor : public platform::WalkVisitor {
         engine_.reportUnread(std::string(dir), reason);
     }
 
-    // The mask is fixed for the walk: what it lets through is all that may be listed.
+    // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
+    // that reads for the run's later masks looks up what any of them lets through.
     std::function<bool(std::string_view)> sizesWanted() const override {
-        return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
+        if (sizeMasks_ == nullptr)
+            return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
+        return
+            [masks = MaskSet(*sizeMasks_)](std::string_view name) { return masks.matches(name); };
     }
     bool descends() const override { return window_.options().subdirIndex > 0; }
 
@@ -94,14 +106,25 @@ class EngineVisitor : public platform::WalkVisitor {
     const std::string& mask_;
     std::uint8_t level_;
     bool& capReached_;
-    std::vector<bool> past_;  // per entry under way: it came once the list was full
+    const std::vector<std::string>* sizeMasks_;  // null: the walk's own mask
+    std::uint8_t maskMark_;                      // this walk's mark, 0 for none
+    std::vector<unsigned char> past_;  // per entry under way: it came once the list was full
 };
 
 }  // namespace
 
 void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
                                std::uint8_t level) {
-    EngineVisitor visitor(*this, mask, level, capReached_);
+    walkMask(dir, mask, level, nullptr, 0, {});
+}
+
+void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint8_t level,
+                      platform::ListingCache* listings, std::size_t maskIndex,
+                      const std::vector<std::string>& runMasks) {
+    const bool fill = listings != nullptr && maskIndex == 0;
+    const std::uint8_t mark = listings != nullptr ? maskMark(maskIndex) : 0;
+    EngineVisitor visitor(*this, mask, level, capReached_, fill ? &runMasks : nullptr,
+                          fill ? 0 : mark);
     if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
         platform::ReadAheadOptions o;
         o.threads = config_.readAheadThreads;
@@ -113,7 +136,11 @@ void Engine::_stocke_dans_memo(const std::string& dir, const std::string& mask,
         if (!readAhead_->running())
             readAhead_.reset();
     }
-    platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor);
+    platform::WalkCache cache{listings, fill, nullptr};
+    if (fill)
+        cache.marks = [masks = runMasks](std::string_view name) { return maskMarks(name, masks); };
+    platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor,
+                   std::move(cache));
 }
 
 }  // namespace vantor

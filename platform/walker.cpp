@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/cached_search.h"
 #include "platform/dir_search.h"
 #include "platform/read_ahead.h"
 
@@ -19,16 +20,12 @@ struct WalkerAccess {
         e.isDir_ = search.isDirectory();
         e.isLink_ = search.isLink();
         e.depth_ = depth;
-        if constexpr (std::is_same_v<Search, DirSearch>)
-            e.search_ = &search;
-        else
-            e.ahead_ = &search;
+        if constexpr (requires { search.marks(); })
+            e.marks_ = search.marks();
+        e.search_ = &search;
+        e.sizeOf_ = [](void* s) { return static_cast<Search*>(s)->size(); };
     }
 };
-
-std::optional<std::uint64_t> WalkEntry::size() {
-    return search_ != nullptr ? search_->size() : ahead_->size();
-}
 
 namespace {
 
@@ -101,13 +98,28 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
     }
 }
 
+template <typename Search>
+void walkThrough(Search& search, const std::string& root, char separator, WalkVisitor& visitor,
+                 const WalkCache& cache) {
+    if (cache.listings == nullptr) {
+        walkWith(search, root, separator, visitor);
+    } else if (cache.fill) {
+        RecordingSearch<Search> filling(search, *cache.listings, separator, visitor.sizesWanted(),
+                                        cache.marks);
+        walkWith(filling, root, separator, visitor);
+    } else {
+        CachedSearch<Search> kept(search, *cache.listings, separator);
+        walkWith(kept, root, separator, visitor);
+    }
+}
+
 }  // namespace
 
 void walk(const std::string& root, char separator, DescriptorBudget& budget, ReadAheadPool* pool,
-          WalkVisitor& visitor) {
+          WalkVisitor& visitor, WalkCache cache) {
     if (pool == nullptr) {
         DirSearch search(budget);
-        walkWith(search, root, separator, visitor);
+        walkThrough(search, root, separator, visitor, cache);
         return;
     }
     ReadAheadHints hints;
@@ -116,7 +128,7 @@ void walk(const std::string& root, char separator, DescriptorBudget& budget, Rea
     hints.wantsSize = visitor.sizesWanted();
     hints.waiting = [&visitor] { return visitor.waiting(); };
     ReadAheadSearch search(*pool, std::move(hints));
-    walkWith(search, root, separator, visitor);
+    walkThrough(search, root, separator, visitor, cache);
 }
 
 }  // namespace vantor::platform

@@ -11,9 +11,8 @@
 
 namespace vantor::platform {
 
-class DirSearch;
+class ListingCache;
 class ReadAheadPool;
-class ReadAheadSearch;
 
 // What a visitor answers for an entry: go on (and descend into it when it is a directory),
 // go on without descending, or end the whole walk.
@@ -32,15 +31,19 @@ class WalkEntry {
     // Below the root: 0 for the root's own entries.
     std::size_t depth() const { return depth_; }
     // In bytes, 0 for a directory; nothing when the entry vanished since it was read.
-    std::optional<std::uint64_t> size();
+    std::optional<std::uint64_t> size() { return sizeOf_(search_); }
+    // When the entry comes from a ListingCache: the marks that the walk which filled it gave
+    // the entry's name (WalkCache::marks); nothing for an entry read from the directory.
+    std::optional<std::uint8_t> marks() const { return marks_; }
 
   private:
     friend struct WalkerAccess;
     std::string_view dir_, name_;
     bool isDir_ = false, isLink_ = false;
     std::size_t depth_ = 0;
-    DirSearch* search_ = nullptr;
-    ReadAheadSearch* ahead_ = nullptr;
+    std::optional<std::uint8_t> marks_;
+    void* search_ = nullptr;
+    std::optional<std::uint64_t> (*sizeOf_)(void* search) = nullptr;
 };
 
 // The walk's policy. The walker knows nothing of filters or output: it reads the directories in
@@ -73,13 +76,25 @@ class WalkVisitor {
     virtual std::function<bool(std::string_view name)> sizesWanted() const { return {}; }
 };
 
+// A walk's use of a ListingCache: none, filling it, or taking from it what it holds.
+struct WalkCache {
+    ListingCache* listings = nullptr;
+    bool fill = false;
+    // Filling: eight marks of the caller's own for each name, kept with the entry for the walks
+    // that take it from the cache, so that what they would work out again from the name is
+    // there already. A file marked by none has no size looked up for the cache: no walk that
+    // takes it from there will ask. Called on the walk's thread.
+    std::function<std::uint8_t(std::string_view name)> marks = nullptr;
+};
+
 // Walks `root` (its trailing separator, if any, ignored) with `separator` between the names of
 // a path. A root that cannot be searched gives no entry; a subdirectory that cannot be searched
 // gives none either, and the walk goes on; the visitor hears of both. Every search is closed
 // whichever way the walk ends, an exception from the visitor included. With a pool,
 // directories are read ahead on it, and the visitor sees the same entries in the same order as
-// without; `budget` then goes unused.
+// without; `budget` then goes unused. With a cache to fill, the files that sizesWanted() names
+// have their sizes looked up as they are read, whether the visits ask them or not.
 void walk(const std::string& root, char separator, DescriptorBudget& budget, ReadAheadPool* pool,
-          WalkVisitor& visitor);
+          WalkVisitor& visitor, WalkCache cache = {});
 
 }  // namespace vantor::platform

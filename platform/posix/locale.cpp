@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -317,16 +319,114 @@ int Collator::compare(std::string_view a, std::string_view b) const {
     return r != 0 ? r : impl_->compare(a, b);
 }
 
+namespace {
+
+// The texts of a sort, each kept without its hyphens and apostrophes in its own storage, with
+// what was taken out, so that a list of a million lines is not held twice over: the form to
+// compare is made once, and each text is made whole again in place once sorted.
+class BareTexts {
+  public:
+    explicit BareTexts(std::vector<std::string>& texts) : texts_(texts) {
+        from_.reserve(texts.size() + 1);
+        for (std::string& t : texts) {
+            from_.push_back(static_cast<std::uint32_t>(taken_.size()));
+            std::size_t out = 0;
+            for (std::size_t in = 0; in < t.size(); ++in) {
+                const char c = t[in];
+                if (c == '-' || c == '\'')
+                    taken_.push_back(Taken{static_cast<std::uint32_t>(in), c});
+                else
+                    t[out++] = c;
+            }
+            t.resize(out);  // keeps its capacity: made whole again without a new block
+        }
+        from_.push_back(static_cast<std::uint32_t>(taken_.size()));
+    }
+    const std::string& bare(std::size_t i) const { return texts_[i]; }
+    // Text i as it was, in `out`.
+    void whole(std::size_t i, std::string& out) const {
+        out = texts_[i];
+        restore(i, out);
+    }
+    // Every text as it was, where it is.
+    void restoreAll() {
+        for (std::size_t i = 0; i < texts_.size(); ++i)
+            restore(i, texts_[i]);
+    }
+    // Every text as it was, in the order given.
+    void restoreInOrder(const std::vector<std::size_t>& order) {
+        std::vector<std::string> sorted;
+        sorted.reserve(order.size());
+        for (const std::size_t i : order) {
+            restore(i, texts_[i]);
+            sorted.push_back(std::move(texts_[i]));
+        }
+        texts_ = std::move(sorted);
+    }
+
+  private:
+    struct Taken {
+        std::uint32_t at;  // in the text as it was
+        char c;
+    };
+    void restore(std::size_t i, std::string& t) const {
+        const std::size_t first = from_[i], last = from_[i + 1];
+        if (first == last)
+            return;
+        std::size_t in = t.size();
+        t.resize(t.size() + (last - first));
+        std::size_t out = t.size();
+        // From the end, each character taken out goes back where it was.
+        for (std::size_t k = last; k-- > first;) {
+            const std::size_t at = taken_[k].at;
+            while (out > at + 1)
+                t[--out] = t[--in];
+            t[--out] = taken_[k].c;
+        }
+    }
+
+    std::vector<std::string>& texts_;
+    std::vector<std::uint32_t>
+        from_;  // text i's characters taken out: taken_[from_[i]..from_[i+1])
+    std::vector<Taken> taken_;
+};
+
+}  // namespace
+
 void Collator::sort(std::vector<std::string>& texts) const {
-    // Each text without its hyphens and apostrophes is made once, not at every comparison.
-    std::vector<std::string> bare;
-    bare.reserve(texts.size());
-    for (const auto& t : texts)
-        bare.push_back(withoutPassedOver(t));
-    sortByIndex(texts, [&](std::size_t i, std::size_t j) {
-        const int r = impl_->compare(bare[i], bare[j]);
-        return (r != 0 ? r : impl_->compare(texts[i], texts[j])) < 0;
-    });
+    // Texts of 4 GB or more are beyond the positions kept; such a list is not the scan list.
+    if (texts.size() >= UINT32_MAX ||
+        std::any_of(texts.begin(), texts.end(),
+                    [](const std::string& t) { return t.size() >= UINT32_MAX; })) {
+        std::vector<std::string> bare;
+        bare.reserve(texts.size());
+        for (const auto& t : texts)
+            bare.push_back(withoutPassedOver(t));
+        sortByIndex(texts, [&](std::size_t i, std::size_t j) {
+            const int r = impl_->compare(bare[i], bare[j]);
+            return (r != 0 ? r : impl_->compare(texts[i], texts[j])) < 0;
+        });
+        return;
+    }
+    BareTexts bare(texts);
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::string a, b;
+    try {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+            int r = impl_->compare(bare.bare(i), bare.bare(j));
+            if (r == 0) {
+                bare.whole(i, a);
+                bare.whole(j, b);
+                r = impl_->compare(a, b);
+            }
+            return r < 0;
+        });
+    } catch (...) {
+        bare.restoreAll();  // the list as it came, not its bare forms
+        throw;
+    }
+    bare.restoreInOrder(order);
 }
 
 namespace {

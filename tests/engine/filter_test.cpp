@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -75,6 +78,46 @@ TEST(EntreeAcceptee, ListSwitchesAndOddFields) {
     o.setExcludedExtensions("avi");
     EXPECT_TRUE(entree_acceptee("b.avi", false, ".*", o)) << "spaces around a field";
     EXPECT_FALSE(entree_acceptee("c.avi", false, ".*", o));
+}
+
+// The mask test against its plain statement: the name's upper-cased extension, from its last
+// dot, equals the mask; ".*" lets every name through. MaskSet asks several masks at once.
+TEST(MatchesMask, AsTheUpperCasedExtensionFromTheLastDot) {
+    const std::vector<std::string> names = {
+        "film.mkv", "FILM.Mkv", "a.mkv.bak", "mkv",      ".mkv",  "a.b.MKV", "b..MKV",
+        ".MKV.",    "a.",       "a",         "aMKV",     "x.été", "x.ÉTÉ",   "a.tar.gz",
+        "",         ".",        "vts.avi",   "clip.M4V", "noext", "a.MKVX",  "a.MK"};
+    const std::vector<std::string> masks = {".MKV", ".*",         "",     "*",   "EXTRAITUTIL<>",
+                                            ".mkv", ".TAR.GZ",    ".GZ",  ".",   ".éTé",
+                                            "MKV",  ".MKV,*.AVI", ".M4V", ".AVI"};
+    const auto plain = [](const std::string& name, const std::string& mask) {
+        const std::size_t dot = name.rfind('.');
+        std::string ext = dot == std::string::npos ? "" : name.substr(dot);
+        for (char& c : ext)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        return mask == ".*" || ext == mask;
+    };
+    for (const std::string& name : names)
+        for (const std::string& mask : masks)
+            EXPECT_EQ(matchesMask(name, mask), plain(name, mask)) << name << " " << mask;
+    const MaskSet four({".MKV", ".AVI", ".MKV", ""});
+    for (const std::string& name : names)
+        EXPECT_EQ(four.matches(name), plain(name, ".MKV") || plain(name, ".AVI") || plain(name, ""))
+            << name;
+    // Marks: one bit a mask, the last for every mask from the eighth on.
+    const std::vector<std::string> ten = {".A", ".MKV", ".*",   "",   ".B",
+                                          ".C", ".D",   ".AVI", ".E", ".GZ"};
+    for (const std::string& name : names) {
+        std::uint8_t want = 0;
+        for (std::size_t i = 0; i < ten.size(); ++i)
+            if (plain(name, ten[i]))
+                want = static_cast<std::uint8_t>(want | (1u << std::min<std::size_t>(i, 7)));
+        EXPECT_EQ(maskMarks(name, ten), want) << name;
+    }
+    const MaskSet all({".AVI", ".*"});
+    for (const std::string& name : names)
+        EXPECT_TRUE(all.matches(name)) << name;
 }
 
 }  // namespace

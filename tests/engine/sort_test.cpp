@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -138,6 +140,33 @@ TEST(Collator, CaseInsensitiveEquality) {
     // ICU's case folding takes the Kelvin sign to k: ASCII on one side only is no shortcut.
     EXPECT_TRUE(platform::equalIgnoringCase("/Films/\u212A2", "/films/k2"));
 #endif
+}
+
+// The sort keeps each text without its hyphens and apostrophes in the text's own storage while
+// it sorts: every text comes back whole, in the order of compare(), with texts of no, one or
+// many of them anywhere.
+TEST(Collator, SortGivesBackEveryTextWholeInTheOrderOfCompare) {
+    const std::vector<std::string> pieces = {"a", "A", "b", "é", "É", "-",
+                                             "'", "-", "'", " ", "1", "z"};
+    std::mt19937 rng(27);
+    std::vector<std::string> texts = {"",   "-",     "''",        "--a--",    "a-",
+                                      "-a", "'a'b'", "1-001|x-y", "10-005|b", "1-004|a"};
+    for (int i = 0; i < 500; ++i) {
+        std::string t;
+        for (unsigned n = rng() % 14; n > 0; --n)
+            t += pieces[rng() % pieces.size()];
+        texts.push_back(t);
+    }
+    platform::Collator collator("fr_FR");
+    std::vector<std::string> sorted = texts;
+    collator.sort(sorted);
+    std::vector<std::string> a = texts, b = sorted;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(b, a);
+    for (std::size_t k = 0; k + 1 < sorted.size(); ++k)
+        EXPECT_LE(collator.compare(sorted[k], sorted[k + 1]), 0)
+            << sorted[k] << " | " << sorted[k + 1];
 }
 
 }  // namespace
