@@ -174,6 +174,20 @@ TEST(Lister, PlainCellsAndTheSpreadsheetOfTheFormula) {
                          "=LIEN_HYPERTEXTE(B1&C1&D1&\"/\"&E1&F1)\r\n");
 }
 
+// --utf8 is for Windows' ANSI code page: here the list is UTF-8 either way.
+TEST(Lister, Utf8OptionChangesNothingHere) {
+    TempDir tree, scratch;
+    tree.file("\xCE\xA9mega/\xC3\xA9t\xC3\xA9.mkv", 12'000'000);
+    const Result plain = run(scratch, {tree.str()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("=\"\xCE\xA9mega\"\t=\"\xC3\xA9t\xC3\xA9\""), std::string::npos)
+        << plain.out;
+    const Result utf8 = run(scratch, {"--utf8", tree.str()});
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_EQ(utf8.out, plain.out);
+    EXPECT_EQ(utf8.err, plain.err);
+}
+
 #endif
 
 TEST(Lister, RunsAccumulateAndARepeatedDirectoryIsRefused) {
