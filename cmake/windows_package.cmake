@@ -47,8 +47,11 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E rm -f ${zip} ${msi}
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
             ${CMAKE_COMMAND} -E tar cf ${zip} --format=zip vantor-${VANTOR_VERSION}
-    COMMAND ${VANTOR_WIXL} -a x64 -D Version=${VANTOR_VERSION} -D Stage=${stage}
-            -D Icon=${PROJECT_SOURCE_DIR}/app/vantor.ico -o ${msi} ${windows_data}/vantor.wxs
+    # wixl takes its sources' paths relative to the folder it runs in.
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/vantor.ico ${stage}/../
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+            ${VANTOR_WIXL} -a x64 -D Version=${VANTOR_VERSION} -D Stage=vantor-${VANTOR_VERSION}
+            -D Icon=vantor.ico -o ${msi} ${windows_data}/vantor.wxs
     DEPENDS vantor vantor-liste ${CMAKE_BINARY_DIR}/package/LISEZMOI.txt ${windows_data}/vantor.wxs
             ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/app/vantor.ico
     COMMENT "The portable zip and the installer: vantor-${VANTOR_VERSION}-windows-x64.zip, .msi"

@@ -66,7 +66,10 @@ close_box() {
     gone() { ! has_box; }
     wait_for 100 gone || fail "the summary box stays open"
 }
-read_clipboard() { timeout 20 xclip -o -selection clipboard >"$work/clipboard" 2>/dev/null; }
+# Wine gives X the clipboard's text with LF line ends: each gets its CR back, as Windows holds it.
+read_clipboard() {
+    timeout 20 xclip -o -selection clipboard 2>/dev/null | sed 's/$/\r/' >"$work/clipboard"
+}
 # A digest of a rectangle of the window's pixels.
 pixels() { xwd -silent -id "$window" | "$here/screen_crop.py" "$@"; }
 
@@ -112,7 +115,7 @@ case "$scenario" in
             iconv -f CP1252 -t UTF-8 >"$work/expected-ansi")
         cmp -s "$work/expected" "$work/expected-ansi" ||
             fail "the lister's --utf8 output differs from its ANSI output decoded"
-        [ "$(grep -c $'\r$' "$work/expected")" -eq 5 ] || fail "the lister did not list 5 rows"
+        [ "$(grep -c $'\r$' "$work/expected")" -eq 6 ] || fail "the lister did not list 6 rows"
         start
         click_at "${traiter[@]}"
         wait_for 600 has_box || fail "no summary box after \"Traiter\""
@@ -152,9 +155,8 @@ case "$scenario" in
         click_at 300 151  # FileEdit
         xdotool key --clearmodifiers ctrl+a ctrl+c
         sleep 1
-        read_clipboard
-        [ "$(cat "$work/clipboard")" = "seul.mkv" ] ||
-            fail "the file list does not show the child folder: \"$(cat "$work/clipboard")\""
+        copied=$(timeout 20 xclip -o -selection clipboard 2>/dev/null || true)
+        [ "$copied" = "seul.mkv" ] || fail "the file list does not show the child folder: \"$copied\""
         [ "$label1_after" = "$label1_before" ] || fail "Label1 changed before a mouse move"
         [ "$label2_after" != "$label2_before" ] || fail "Label2 kept the parent's count"
         # A move over the directory list brings Label1 and the stored directory.
