@@ -35,8 +35,15 @@ cp "$program" "$work/prog/vantor.exe"
 ini=$work/prog/vantor.ini
 # A settings file as a user may have written it: the ANSI code page, CR LF.
 write_settings() { printf '[GENERAL]\r\n%s\r\n' "$1" | iconv -f UTF-8 -t CP1252 >"$ini"; }
-# The settings file as text: Vantor writes it in UTF-16 with its byte-order mark.
-settings_text() { iconv -f UTF-16 -t UTF-8 "$ini" | tr -d '\r'; }
+# The settings file as text: Vantor makes it in UTF-16 with its byte-order mark, and the system
+# keeps the ANSI code page of a file that has none.
+settings_text() {
+    if head -c 2 "$ini" | cmp -s - <(printf '\xff\xfe'); then
+        iconv -f UTF-16 -t UTF-8 "$ini" | tr -d '\r'
+    else
+        iconv -f CP1252 -t UTF-8 "$ini" | tr -d '\r'
+    fi
+}
 
 start() {
     (cd "$work" && exec wine "$work/prog/vantor.exe" >"$work/wine.log" 2>&1) &
@@ -68,7 +75,7 @@ close_box() {
 }
 # Wine gives X the clipboard's text with LF line ends: each gets its CR back, as Windows holds it.
 read_clipboard() {
-    timeout 20 xclip -o -selection clipboard 2>/dev/null | sed 's/$/\r/' >"$work/clipboard"
+    { timeout 20 xclip -o -selection clipboard 2>/dev/null || true; } | sed 's/$/\r/' >"$work/clipboard"
 }
 # A digest of a rectangle of the window's pixels.
 pixels() { xwd -silent -id "$window" | "$here/screen_crop.py" "$@"; }
@@ -182,10 +189,18 @@ case "$scenario" in
     stop | echap)
         tree=$work/grand
         mkdir "$tree"
-        # 1000 files to list among 30,000 that the excluded extensions refuse, so that the
-        # walk lasts long enough for a click to land in it.
-        (cd "$tree" && for i in $(seq 1000 1999); do truncate -s 11000000 "f$i.mkv"; done)
-        (cd "$tree" && seq 100000 129999 | sed 's/$/.tmp/' | xargs touch)
+        # 1000 files to list among 100,000 that the excluded extensions refuse, so that the
+        # walk lasts long enough for a click to land in it; made in turn and named so, that
+        # the listed ones are spread over the walk, in the order of their making or of their
+        # names (Wine lists a folder sorted).
+        (
+            cd "$tree"
+            for i in $(seq 1000 1999); do
+                seq -f "f$i-%03g.tmp" 0 99
+                echo "f$i.mkv"
+            done | xargs touch
+            truncate -s 11000000 f*.mkv
+        )
         write_settings "_rep_crt=$(dos_path "$tree")"
         start
         if [ "$scenario" = echap ]; then
@@ -196,7 +211,20 @@ case "$scenario" in
             click_at 1100 400
             sleep 1
         fi
+        label13=(1270 184 120 20)
+        label13_before=$(pixels "${label13[@]}")
         click_at "${traiter[@]}"
+        # Label13 reads "Traitement en cours..." through the run's first pause, which handles no
+        # events, then counts the entries as the walk examines them: at its first count the
+        # walk is under way and a click reaches it.
+        seen=("$label13_before")
+        moving() {
+            local now
+            now=$(pixels "${label13[@]}" 2>/dev/null) || return 1  # the window mid-repaint
+            [ -n "$now" ] && [ "$now" != "${seen[-1]}" ] && seen+=("$now")
+            [ "${#seen[@]}" -ge 3 ]
+        }
+        wait_for 600 moving || fail "Label13 did not count the walk's entries"
         if [ "$scenario" = stop ]; then
             click_at "${stop[@]}"
         else
