@@ -22,6 +22,11 @@ string(REGEX REPLACE "^([0-9.]+).*" "\\1" VANTOR_QT_VERSION "${VANTOR_QT_SOURCE}
 configure_file(${windows_data}/LISEZMOI.txt.in ${CMAKE_BINARY_DIR}/package/LISEZMOI.txt @ONLY
                NEWLINE_STYLE CRLF)
 
+# The installer's product code: the same for every build of a version (the upgrade code of
+# data/windows/vantor.wxs as namespace).
+string(UUID product_code NAMESPACE d8902dca-0c5e-46e6-a116-06f236224d45 NAME ${VANTOR_VERSION}
+       TYPE SHA1 UPPER)
+
 set(qt_licences LGPL-3.0-only.txt GPL-2.0-only.txt GPL-3.0-only.txt BSD-3-Clause.txt MIT.txt)
 set(copy_qt_licences)
 foreach(f ${qt_licences})
@@ -50,7 +55,8 @@ add_custom_command(
     # wixl takes its sources' paths relative to the folder it runs in.
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/vantor.ico ${stage}/../
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
-            ${VANTOR_WIXL} -a x64 -D Version=${VANTOR_VERSION} -D Stage=vantor-${VANTOR_VERSION}
+            ${VANTOR_WIXL} -a x64 -D Version=${VANTOR_VERSION} -D ProductCode=${product_code}
+            -D Stage=vantor-${VANTOR_VERSION}
             -D Icon=vantor.ico -o ${msi} ${windows_data}/vantor.wxs
     DEPENDS vantor vantor-liste ${CMAKE_BINARY_DIR}/package/LISEZMOI.txt ${windows_data}/vantor.wxs
             ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/app/vantor.ico

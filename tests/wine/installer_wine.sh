@@ -14,6 +14,8 @@ source "$here/../e2e/virtual_display.sh"
 needs wine xvfb-run xdotool
 on_virtual_display 1920x1080 "$0" "$@"
 source "$here/wine_session.sh"
+# A system on which Vantor was never installed: a new prefix every time.
+rm -rf "$build/wine-installer"
 wine_session "$build" installer
 make_work
 trap 'cleanup; end_wine' EXIT
@@ -25,11 +27,14 @@ fail() {
 
 drive_c=$WINEPREFIX/drive_c
 installed=$drive_c/Program\ Files/Vantor
-menu=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Vantor.lnk
+# The package installs for all users; Wine's msiexec puts the entry into the user's own Start
+# menu all the same, where Windows puts it into that of all users: either is the entry.
+menu_entry() {
+    find "$drive_c/ProgramData" "$drive_c/users" -ipath '*/Start Menu/Programs/Vantor.lnk' \
+        2>/dev/null | head -n 1
+}
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 cp "$msi" "$work/vantor.msi"
-# A prefix kept from an earlier run may still hold the program: start from none.
-(cd "$work" && wine msiexec /x vantor.msi /qn >/dev/null 2>&1) || true
 
 (cd "$work" && wine msiexec /i vantor.msi /qn >"$work/install.log" 2>&1) ||
     fail "msiexec /i failed: $(cat "$work/install.log")"
@@ -37,11 +42,12 @@ for f in vantor.exe vantor-liste.exe LISEZMOI.txt licences/LICENCE-Vantor.txt \
     licences/Qt/LGPL-3.0-only.txt; do
     [ -f "$installed/$f" ] || fail "Program Files\\Vantor\\$f is not installed"
 done
-[ -f "$menu" ] || fail "no Start-menu entry Vantor.lnk"
+[ -n "$(menu_entry)" ] || fail "no Start-menu entry Vantor.lnk"
 wine reg query "$uninstall_key" /s >"$work/arp.txt" 2>/dev/null || true
-tr -d '\r' <"$work/arp.txt" | grep -A 30 'DisplayName.*Vantor' | grep -q "DisplayVersion.*$version" ||
-    tr -d '\r' <"$work/arp.txt" | grep -B 30 'DisplayName.*Vantor' | grep -q "DisplayVersion.*$version" ||
-    fail "Add/Remove Programs does not list Vantor $version"
+# The values of a key come in the order of their names: DisplayVersion right after DisplayName.
+tr -d '\r' <"$work/arp.txt" | grep -A 1 'DisplayName *REG_SZ *Vantor$' |
+    grep -q "DisplayVersion *REG_SZ *$version$" ||
+    fail "Add/Remove Programs does not list Vantor $version: $(cat "$work/arp.txt")"
 
 # The installed program keeps its settings in the user's folder.
 (cd "$work" && exec wine "C:\\Program Files\\Vantor\\vantor.exe" >"$work/wine.log" 2>&1) &
@@ -61,7 +67,7 @@ settings=$(find "$drive_c/users" -ipath '*/AppData/Roaming/vantor/vantor.ini' | 
 (cd "$work" && wine msiexec /x vantor.msi /qn >"$work/uninstall.log" 2>&1) ||
     fail "msiexec /x failed: $(cat "$work/uninstall.log")"
 [ ! -e "$installed" ] || fail "Program Files\\Vantor is left: $(find "$installed")"
-[ ! -e "$menu" ] || fail "the Start-menu entry is left"
+[ -z "$(menu_entry)" ] || fail "the Start-menu entry is left: $(menu_entry)"
 wine reg query "$uninstall_key" /s 2>/dev/null | tr -d '\r' | grep -q 'DisplayName.*Vantor' &&
     fail "Add/Remove Programs still lists Vantor"
 echo "PASS: installed, started, settings in %APPDATA%\\vantor, uninstalled"
