@@ -19,7 +19,9 @@ host_qt_package=qt6-base-dev
 
 # What is left out keeps the build short: the window needs Core, Gui, Widgets, the Windows platform
 # plugin and the styles. Two features may not move: tabletevent needs wintab.h, which Debian's
-# source lacks, and the Windows platform plugin of 6.4 does not compile without opengl.
+# source lacks, and the Windows platform plugin of 6.4 does not compile without opengl. The
+# window shows no pictures but its own PNG ones, and draws its text through the system's fonts
+# (GDI, DirectWrite), not FreeType; the Direct2D platform plugin is a second Windows plugin.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -27,9 +29,11 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON
+    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_vulkan=OFF -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
-    -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
 )
 
 say() { printf '==> qt6-mingw: %s\n' "$*" >&2; }
@@ -166,8 +170,13 @@ cp "$srcdir/debian/copyright" "$stage$final/licenses/debian-copyright" 2>/dev/nu
 basename "$work"/src/*.dsc >"$stage$final/vantor-qt-source"
 printf '%s\n' "$cxx $gcc_version" "${qt_options[@]}" >"$stage$final/vantor-qt-options"
 
+# The processor time of every step, for a machine with fewer cores than this one: children's
+# user and system time, as the shell's `times` gives it (its second line).
+cpu=$(times | sed -n 2p)
+printf 'wall %s s; processor (user, system) %s; %s jobs\n' "$(($(date +%s) - started))" "$cpu" \
+    "$jobs" >"$stage$final/vantor-qt-build-time"
 mv "$stage$final" "$final"
 touch "$final/vantor-qt.done"
 rm -rf "$work"
-say "Qt $qt_version for Windows ready in $(($(date +%s) - started)) s: $final"
+say "Qt $qt_version for Windows ready in $(($(date +%s) - started)) s (processor time $cpu): $final"
 echo "$final"
