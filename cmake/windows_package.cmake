@@ -16,7 +16,7 @@ execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} rev-parse --short=12 HEAD
 if(NOT VANTOR_REVISION)
     set(VANTOR_REVISION "inconnue")
 endif()
-file(READ ${VANTOR_WINDOWS_QT}/vantor-qt-source qt_dsc)
+file(READ ${VANTOR_QT_FOR_WINDOWS}/vantor-qt-source qt_dsc)
 string(REGEX REPLACE "^qt6-base_([^ \n]+)\\.dsc.*" "\\1" VANTOR_QT_SOURCE "${qt_dsc}")
 string(REGEX REPLACE "^([0-9.]+).*" "\\1" VANTOR_QT_VERSION "${VANTOR_QT_SOURCE}")
 configure_file(${windows_data}/LISEZMOI.txt.in ${CMAKE_BINARY_DIR}/package/LISEZMOI.txt @ONLY
@@ -31,7 +31,7 @@ set(qt_licences LGPL-3.0-only.txt GPL-2.0-only.txt GPL-3.0-only.txt BSD-3-Clause
 set(copy_qt_licences)
 foreach(f ${qt_licences})
     list(APPEND copy_qt_licences
-         COMMAND ${CMAKE_COMMAND} -E copy ${VANTOR_WINDOWS_QT}/licenses/${f} ${stage}/licences/Qt/)
+         COMMAND ${CMAKE_COMMAND} -E copy ${VANTOR_QT_FOR_WINDOWS}/licenses/${f} ${stage}/licences/Qt/)
 endforeach()
 
 add_custom_command(
@@ -43,7 +43,7 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE
             ${stage}/licences/LICENCE-Vantor.txt
     ${copy_qt_licences}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VANTOR_WINDOWS_QT}/licenses/debian-copyright
+    COMMAND ${CMAKE_COMMAND} -E copy ${VANTOR_QT_FOR_WINDOWS}/licenses/debian-copyright
             ${stage}/licences/Qt/debian-copyright.txt
     COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-common/copyright
             ${stage}/licences/MinGW-w64/mingw-w64-copyright.txt

@@ -12,8 +12,8 @@ here=$(dirname "$0")
 
 source "$here/../e2e/virtual_display.sh"
 needs wine xvfb-run xdotool
-on_virtual_display 1920x1080 "$0" "$@"
 source "$here/wine_session.sh"
+wine_display installer "$0" "$@"
 # A system on which Vantor was never installed: a new prefix every time.
 rm -rf "$build/wine-installer"
 wine_session "$build" installer

@@ -19,8 +19,8 @@ here=$(dirname "$0")
 
 source "$here/../e2e/virtual_display.sh"
 needs wine xvfb-run xdotool xclip xwd iconv
-on_virtual_display 1920x1080 "$0" "$@"
 source "$here/wine_session.sh"
+wine_display "window-$scenario" "$0" "$@"
 wine_session "$build" "window-$scenario"
 make_work
 trap 'cleanup; end_wine' EXIT
