@@ -6,8 +6,11 @@
 # any of them builds a new one; clean clones and CI runs on the same machine share it. It is built
 # aside and renamed into place once complete, under a lock, so no run sees a half-built cache.
 #
-# Usage: tools/qt6_mingw.sh [--print-dir]   (jobs: CMAKE_BUILD_PARALLEL_LEVEL, else nproc)
-#   --print-dir prints the cache's folder and builds nothing.
+# Usage: tools/qt6_mingw.sh [--print-dir | --source-uris DIR]
+#   (jobs: CMAKE_BUILD_PARALLEL_LEVEL, else nproc)
+#   --print-dir prints the cache's folder and builds nothing;
+#   --source-uris DIR reads the source index through the private apt configuration made in DIR
+#   and prints where the qt6-base source would be fetched from, without fetching it.
 # On success the last line of standard output is the cache's folder.
 set -euo pipefail
 
@@ -56,6 +59,47 @@ options_hash=$(printf '%s\n' "$host_version" "$gcc_package" "${qt_options[@]}" |
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/vantor
 name=qt6-mingw-$qt_version-gcc$gcc_version-$options_hash
 final=$cache_root/$name
+
+# A private apt configuration: the machine's own Debian sources turned into deb-src, with lists,
+# caches and state of its own, so that the system's lists and caches stay as they were. The
+# system's apt.conf.d (proxy, access) is still read, as apt-get reads it by default.
+make_private_apt() {
+    local aptdir=$1 f
+    mkdir -p "$aptdir/sources.list.d" "$aptdir/lists/partial" "$aptdir/cache/archives/partial"
+    if [ -f /etc/apt/sources.list ]; then
+        sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$aptdir/sources.list"
+    else
+        : >"$aptdir/sources.list"
+    fi
+    for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        case $f in
+            *.list)
+                sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$aptdir/sources.list.d/${f##*/}"
+                ;;
+            *.sources) sed 's/^Types:.*$/Types: deb-src/I' "$f" >"$aptdir/sources.list.d/${f##*/}" ;;
+        esac
+    done
+    apt_private=(
+        -o "Dir::Etc::SourceList=$aptdir/sources.list"
+        -o "Dir::Etc::SourceParts=$aptdir/sources.list.d"
+        -o "Dir::State::Lists=$aptdir/lists"
+        -o "Dir::Cache=$aptdir/cache"
+        -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
+        -o "APT::Sandbox::User=root"
+        -o "Acquire::Languages=none"
+    )
+    [ "$(id -u)" -eq 0 ] || apt_private+=(-o "Debug::NoLocking=true")
+}
+
+if [ "${1:-}" = --source-uris ]; then
+    [ -n "${2:-}" ] || fail "--source-uris needs a folder"
+    make_private_apt "$2"
+    apt-get "${apt_private[@]}" update >"$2/update.log" 2>&1 ||
+        fail "the private apt configuration could not read the source index (log: $2/update.log)"
+    apt-get "${apt_private[@]}" source --print-uris --only-source "qt6-base=$host_version"
+    exit 0
+fi
 if [ "${1:-}" = --print-dir ]; then
     echo "$final"
     exit 0
@@ -98,33 +142,8 @@ step() {
     say "  done in $(($(date +%s) - t0)) s"
 }
 
-# A private apt configuration: the machine's own Debian sources turned into deb-src, with lists,
-# caches and state of its own, so that the system's lists and caches stay as they were. The
-# system's apt.conf.d (proxy, access) is still read, as apt-get reads it by default.
 aptdir=$work/apt
-mkdir -p "$aptdir/sources.list.d" "$aptdir/lists/partial" "$aptdir/cache/archives/partial"
-if [ -f /etc/apt/sources.list ]; then
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list >"$aptdir/sources.list"
-else
-    : >"$aptdir/sources.list"
-fi
-for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    case $f in
-        *.list) sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >"$aptdir/sources.list.d/${f##*/}" ;;
-        *.sources) sed 's/^Types:.*$/Types: deb-src/I' "$f" >"$aptdir/sources.list.d/${f##*/}" ;;
-    esac
-done
-apt_private=(
-    -o "Dir::Etc::SourceList=$aptdir/sources.list"
-    -o "Dir::Etc::SourceParts=$aptdir/sources.list.d"
-    -o "Dir::State::Lists=$aptdir/lists"
-    -o "Dir::Cache=$aptdir/cache"
-    -o "Dir::Cache::pkgcache=" -o "Dir::Cache::srcpkgcache="
-    -o "APT::Sandbox::User=root"
-    -o "Acquire::Languages=none"
-)
-[ "$(id -u)" -eq 0 ] || apt_private+=(-o "Debug::NoLocking=true")
+make_private_apt "$aptdir"
 
 step "reading the source index through a private apt configuration" apt-update \
     apt-get "${apt_private[@]}" update
