@@ -190,8 +190,10 @@ basename "$work"/src/*.dsc >"$stage$final/vantor-qt-source"
 printf '%s\n' "$cxx $gcc_version" "${qt_options[@]}" >"$stage$final/vantor-qt-options"
 
 # The processor time of every step, for a machine with fewer cores than this one: children's
-# user and system time, as the shell's `times` gives it (its second line).
-cpu=$(times | sed -n 2p)
+# user and system time, as the shell's `times` gives it (its second line; not in a subshell,
+# whose children are none).
+times >"$work/times"
+cpu=$(sed -n 2p "$work/times")
 printf 'wall %s s; processor (user, system) %s; %s jobs\n' "$(($(date +%s) - started))" "$cpu" \
     "$jobs" >"$stage$final/vantor-qt-build-time"
 mv "$stage$final" "$final"
