@@ -21,10 +21,11 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 host_qt_package=qt6-base-dev
 
 # What is left out keeps the build short: the window needs Core, Gui, Widgets, the Windows platform
-# plugin and the styles. Two features may not move: tabletevent needs wintab.h, which Debian's
-# source lacks, and the Windows platform plugin of 6.4 does not compile without opengl. The
-# window shows no pictures but its own PNG ones, and draws its text through the system's fonts
-# (GDI, DirectWrite), not FreeType; the Direct2D platform plugin is a second Windows plugin.
+# plugin and the styles. Three features may not move: tabletevent needs wintab.h, which Debian's
+# source lacks, the Windows platform plugin of 6.4 does not compile without opengl, nor link
+# without freetype (its DirectWrite font database is left out with it, but still called). The
+# window shows no pictures but its own PNG ones; the Direct2D platform plugin is a second
+# Windows plugin.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -32,11 +33,11 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON
-    -DFEATURE_direct2d=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_vulkan=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
+    -DFEATURE_system_freetype=OFF -DFEATURE_system_png=OFF -DFEATURE_system_doubleconversion=OFF
 )
 
 say() { printf '==> qt6-mingw: %s\n' "$*" >&2; }
