@@ -23,9 +23,8 @@ host_qt_package=qt6-base-dev
 # What is left out keeps the build short: the window needs Core, Gui, Widgets, the Windows platform
 # plugin and the styles. Three features may not move: tabletevent needs wintab.h, which Debian's
 # source lacks, the Windows platform plugin of 6.4 does not compile without opengl, nor link
-# without freetype (its DirectWrite font database is left out with it, but still called). The
-# window shows no pictures but its own PNG ones; the Direct2D platform plugin is a second
-# Windows plugin.
+# without direct2d (Qt Gui leaves its DirectWrite font database out with it, which the plugin
+# still calls). The window shows no pictures but its own PNG ones.
 qt_options=(
     -DBUILD_SHARED_LIBS=OFF
     -DCMAKE_BUILD_TYPE=Release
@@ -33,7 +32,7 @@ qt_options=(
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF
     -DFEATURE_tabletevent=OFF -DFEATURE_opengl=ON
-    -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+    -DFEATURE_direct2d=ON -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_vulkan=OFF -DFEATURE_textmarkdownreader=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF
