@@ -121,6 +121,8 @@ int run(int argc, char** argv) {
     }
 
     vantor::platform::setBinaryStdout();
+    if (request.utf8)
+        vantor::platform::setUtf8Stdout();
     vantor::cli::ConsoleWindow window(std::move(request.scan), out, gEscapeErr, gEscapeErr);
     request.config.decimalSeparator = vantor::platform::decimalSeparator();
     request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();

@@ -144,6 +144,11 @@ std::vector<Option> makeTable() {
                  }
                  return false;
              }},
+        {.name = "--utf8",
+         .help = "écrire la liste en UTF-8 dans un fichier ou un tube ;\n"
+                 "sous Windows, sans cette option, la page de code ANSI\n"
+                 "du système, où un caractère qu'elle n'a pas devient « ? »",
+         .set = [](Request& r, const std::string&) { return r.utf8 = true, true; }},
         {.name = "--help",
          .alias = "-h",
          .help = "afficher cette aide",

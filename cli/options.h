@@ -17,6 +17,7 @@ struct Request {
     EngineConfig config;
     std::string masks = "*.*";  // FileEdit
     std::vector<std::string> directories;
+    bool utf8 = false;  // standard output in UTF-8 rather than the ANSI code page
     bool help = false;
     bool version = false;
 };

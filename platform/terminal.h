@@ -24,6 +24,9 @@ std::vector<std::string> arguments(int argc, char** argv);
 // system's words. Standard error's are not checked, having nowhere else to say so.
 enum class WriteStatus { Written, BrokenPipe, Failed };
 WriteStatus writeOut(std::string_view utf8, std::string& reason);
+// From now on a file or a pipe on standard output gets UTF-8 on Windows too, so that a name
+// outside the ANSI code page arrives whole; a console and standard error are as before.
+void setUtf8Stdout();
 void writeErr(std::string_view utf8);
 
 }  // namespace vantor::platform

@@ -24,6 +24,10 @@ VANTOR_BENCH_PACKAGES=(hyperfine bfs fd-find time python3 libbenchmark-dev xvfb 
 # Packages the Windows suite needs: the mingw-w64 cross-compiler (which also checks the window's
 # code against Qt's headers), GoogleTest's source to build for it, and Wine to run the result.
 VANTOR_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix googletest wine64 wine)
+# For the window on Windows: dpkg-source to unpack Debian's Qt source (tools/qt6_mingw.sh),
+# wixl for the .msi and msitools to read it back, xwd for the Wine tests' looks at the window's
+# pixels.
+VANTOR_WINDOWS_PACKAGES+=(dpkg-dev wixl msitools x11-apps)
 
 vantor_install_missing() {
     local missing=()

@@ -10,7 +10,9 @@ namespace vantor::ui {
 
 bool installQtFrench(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_fr"),
+    // A program with Qt linked in (the Windows build) carries the catalogue itself.
+    if (!translator->load(QStringLiteral("qtbase_fr"), QStringLiteral(":/qt/translations")) &&
+        !translator->load(QStringLiteral("qtbase_fr"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

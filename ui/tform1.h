@@ -272,6 +272,7 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     bool startupPending_ = false;
     bool countWanted_ = false;  // Label2 waits for the listing of countGeneration_
     quint64 countGeneration_ = 0;
+    QString countedDirectory_;  // the file list's directory when Label2 last got its count
     bool waitingForFiles_ = false;
     std::chrono::steady_clock::time_point lastEvents_{};
 

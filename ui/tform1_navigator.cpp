@@ -91,8 +91,13 @@ void TForm1::prepareNavigator() {
         FileListBox1->setReader(reader);
     }
     connect(FileListBox1, &FileListBox::listed, this, [this] {
-        if (countWanted_ && FileListBox1->generation() == countGeneration_)
+        // A new directory's count is shown with its files, as a double click brings them,
+        // without waiting for the mouse to move as Label1 does.
+        const bool newDirectory = !paths::same(FileListBox1->directory(), countedDirectory_);
+        if ((countWanted_ && FileListBox1->generation() == countGeneration_) ||
+            (newDirectory && !countedDirectory_.isEmpty())) {
             showFileCount();
+        }
         startupPending_ = false;
     });
 }
@@ -110,6 +115,7 @@ void TForm1::maj_rep_courant() {
 
 void TForm1::showFileCount() {
     countWanted_ = false;
+    countedDirectory_ = FileListBox1->directory();
     setLabelText(Label2, QString::number(FileListBox1->model()->rowCount()) +
                              QStringLiteral(" fichiers dans rep. courant"));
 }

@@ -19,6 +19,8 @@ bool stdoutIsTerminal() {
 
 void setBinaryStdout() {}
 
+void setUtf8Stdout() {}  // the bytes are passed on as they are
+
 std::vector<std::string> arguments(int argc, char** argv) {
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }

@@ -33,6 +33,8 @@ std::string toCodePage(const std::wstring& w, UINT codePage) {
     return out;
 }
 
+UINT gStdoutCodePage = 0;  // 0: the ANSI code page of the moment
+
 HANDLE consoleOf(std::FILE* f) {
     const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
     DWORD mode = 0;
@@ -60,7 +62,8 @@ bool write(std::FILE* f, std::string_view utf8, std::string& reason, bool& broke
         }
         return true;
     }
-    const std::string bytes = toCodePage(w, GetACP());
+    const UINT codePage = f == stdout && gStdoutCodePage != 0 ? gStdoutCodePage : GetACP();
+    const std::string bytes = toCodePage(w, codePage);
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0)
         return true;
@@ -107,6 +110,10 @@ WriteStatus writeOut(std::string_view utf8, std::string& reason) {
     if (write(stdout, utf8, reason, broken))
         return WriteStatus::Written;
     return broken ? WriteStatus::BrokenPipe : WriteStatus::Failed;
+}
+
+void setUtf8Stdout() {
+    gStdoutCodePage = CP_UTF8;
 }
 
 void writeErr(std::string_view utf8) {

@@ -209,6 +209,20 @@ TEST(Lister, APathMeansWhatTheSystemMeans) {
         << r.err;
 }
 
+// --utf8 is for Windows' ANSI code page: here the list is UTF-8 either way.
+TEST(Lister, Utf8OptionChangesNothingHere) {
+    TempDir tree, scratch;
+    tree.file("\xCE\xA9mega/\xC3\xA9t\xC3\xA9.mkv", 12'000'000);
+    const Result plain = run(scratch, {tree.str()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("=\"\xCE\xA9mega\"\t=\"\xC3\xA9t\xC3\xA9\""), std::string::npos)
+        << plain.out;
+    const Result utf8 = run(scratch, {"--utf8", tree.str()});
+    EXPECT_EQ(utf8.status, 0);
+    EXPECT_EQ(utf8.out, plain.out);
+    EXPECT_EQ(utf8.err, plain.err);
+}
+
 #endif
 
 TEST(Lister, RunsAccumulateAndARepeatedDirectoryIsRefused) {
@@ -362,6 +376,22 @@ TEST_F(ListerOnWindows, NamesOutsideTheAnsiCodePage) {
     EXPECT_EQ(r.out,
               "1\t=\"C\"\t=\":\\Vantor-liste\\\"\t=\"?mega\"\t=\"?\"\t=\".mkv\"\t=\"12 Mo\"\t"
               "=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n");
+}
+
+// With --utf8 the same names arrive whole, as the window's clipboard has them in Unicode; the
+// summary on standard error keeps the ANSI code page.
+TEST_F(ListerOnWindows, Utf8OutputKeepsEveryName) {
+    makeDir(L"C:\\Vantor-liste\\Ωmega");
+    makeFile(L"C:\\Vantor-liste\\Ωmega\\ā.mkv", 12'288'000);
+    TempDir scratch;
+    const Result r = run(scratch, {"--utf8", "C:\\Vantor-liste\\Ωmega"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "1\t=\"C\"\t=\":\\Vantor-liste\\\"\t=\"\xCE\xA9mega\"\t=\"\xC4\x81\"\t=\".mkv\"\t"
+              "=\"12 Mo\"\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n");
+    EXPECT_EQ(r.err.find("\xC3"), std::string::npos)
+        << "standard error stays in the ANSI code page";
+    EXPECT_NE(r.err.find("r\xE9sultat"), std::string::npos) << r.err;
 }
 
 #endif

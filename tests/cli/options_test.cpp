@@ -82,5 +82,11 @@ TEST(ListerOptions, BadOptionsSayWhatIsWrong) {
     EXPECT_TRUE(parse({"-h"}).request->help);
 }
 
+TEST(ListerOptions, Utf8IsAFlag) {
+    EXPECT_FALSE(parse({"a"}).request->utf8);
+    EXPECT_TRUE(parse({"--utf8", "a"}).request->utf8);
+    EXPECT_EQ(parse({"--utf8=1", "a"}).error, "l'option --utf8 ne prend pas de valeur");
+}
+
 }  // namespace
 }  // namespace vantor::cli

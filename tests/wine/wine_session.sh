@@ -1,0 +1,52 @@
+# Sourced by the Wine tests, after tests/e2e/virtual_display.sh: a virtual display, a Wine prefix
+# and a HOME of the test's own under the build folder, a French locale, Wine's menu builder off
+# (it would write menu entries into HOME), and at the end every Wine process of that prefix
+# ended.
+
+# wine_display NAME "$0" "$@": runs the script again, once, on a virtual 1920 x 1080 display of
+# its own. Each test looks for a free display number from a start of its own, so that tests
+# that run together do not race for the same one.
+wine_display() {
+    local name=$1
+    shift
+    if [ -z "${VANTOR_E2E_DISPLAY:-}" ]; then
+        export VANTOR_E2E_DISPLAY=1
+        local start=$((200 + $(printf '%s' "$name" | cksum | cut -d' ' -f1) % 400 * 2))
+        exec xvfb-run -a -n "$start" -s "-screen 0 1920x1080x24" "$@"
+    fi
+}
+#   wine_session BUILD_DIR NAME   sets WINEPREFIX=BUILD_DIR/wine-NAME, HOME=BUILD_DIR/wine-NAME-home
+wine_session() {
+    local build=$1 name=$2
+    export WINEPREFIX=$build/wine-$name
+    export HOME=$build/wine-$name-home
+    export WINEARCH=win64 WINEDEBUG=-all
+    export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+    export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
+    unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME QT_QPA_PLATFORM
+    mkdir -p "$HOME"
+    # Made once, without a prompt or a display; two tests never make it together.
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        (
+            flock 8
+            if [ ! -f "$WINEPREFIX/system.reg" ]; then
+                DISPLAY= wineboot -i </dev/null >"$build/wine-$name-boot.log" 2>&1
+                DISPLAY= wineserver -w
+            fi
+        ) 8>"$WINEPREFIX.lock"
+    fi
+}
+
+# Ends every Wine process of this test's prefix, and only those.
+end_wine() {
+    if [ -n "${WINEPREFIX:-}" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+}
+
+# The Windows path of a Unix one (Z: is the root).
+dos_path() {
+    local p=${1//\//\\}
+    printf 'Z:%s' "$p"
+}
