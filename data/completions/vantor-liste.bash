@@ -41,7 +41,7 @@ _vantor_liste() {
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W $'--masques\n--fichiers-acceptes\n--sans-fichiers-acceptes
 --extensions-exclues\n--sans-extensions-exclues\n--taille-min\n--sans-taille-min\n--type
---sous-repertoires\n--max-lignes\n--cellules-simples\n--tableur\n--help\n--version' -- "$cur"))
+--sous-repertoires\n--max-lignes\n--cellules-simples\n--tableur\n--utf8\n--help\n--version' -- "$cur"))
         return 0
     fi
     compopt -o filenames 2>/dev/null

@@ -12,5 +12,6 @@ complete -c vantor-liste -l sous-repertoires -x -a 'tous aucun' -d 'parcourir le
 complete -c vantor-liste -l max-lignes -x -d 'nombre de lignes au plus'
 complete -c vantor-liste -l cellules-simples -d 'cellules en texte simple, sans formule'
 complete -c vantor-liste -l tableur -x -a 'excel libreoffice anglais' -d 'le tableur de la formule du lien'
+complete -c vantor-liste -l utf8 -d 'écrire la liste en UTF-8'
 complete -c vantor-liste -s h -l help -d "afficher l'aide"
 complete -c vantor-liste -l version -d 'afficher la version'

@@ -54,7 +54,7 @@ mkdir -- "-d"
 check "-d" -- -
 check "" films/a.mk
 
-options=$("$lister" --help | grep -o '^  --[a-z-]*' | tr -d ' ' | sort | paste -sd ' ')
+options=$("$lister" --help | grep -o '^  --[a-z0-9-]*' | tr -d ' ' | sort | paste -sd ' ')
 [ -n "$options" ] || { echo "FAIL: no option in the lister's --help"; exit 1; }
 check "$options" --
 

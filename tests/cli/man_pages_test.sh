@@ -39,7 +39,7 @@ for n, line in enumerate(sys.stdin.read().splitlines(), 1):
     program=$lister
     [ "$page" = vantor ] && program=$window
     for option in $(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help |
-        grep -oE '^ +(-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+'); do
+        grep -oE '^ +(-h, )?--[a-z0-9-]+' | grep -oE -- '--[a-z0-9-]+'); do
         grep -qE -- "(^| )$option( |,|$)" <<<"$shown" || fail "$page.1 does not describe $option"
     done
 done
