@@ -391,7 +391,10 @@ TEST_F(ListerOnWindows, Utf8OutputKeepsEveryName) {
               "=\"12 Mo\"\t=LIEN_HYPERTEXTE(B1&C1&D1&\"\\\"&E1&F1)\r\n");
     EXPECT_EQ(r.err.find("\xC3"), std::string::npos)
         << "standard error stays in the ANSI code page";
-    EXPECT_NE(r.err.find("r\xE9sultat"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("\xE9"
+                         "crite"),
+              std::string::npos)
+        << r.err;  // the summary, in CP1252
 }
 
 #endif

@@ -10,14 +10,6 @@
 
 namespace vantor::ui::paths {
 
-namespace {
-
-bool keptByte(QChar c) {
-    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
-}
-
-}  // namespace
-
 #ifdef Q_OS_WIN
 
 QString fromRaw(std::string_view bytes) {
@@ -31,6 +23,14 @@ QString shown(const QString& text) {
 }
 
 #else
+
+namespace {
+
+bool keptByte(QChar c) {
+    return c.unicode() >= 0xDC80 && c.unicode() <= 0xDCFF;
+}
+
+}  // namespace
 
 QString fromRaw(std::string_view bytes) {
     QString text;
