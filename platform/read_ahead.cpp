@@ -406,9 +406,11 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
               std::vector<char>& buffer);
+    // `giveBack`, on the walk's own opens: runs without the lock at the first shortage, gives
+    // back what the walk holds and says how many handles it still holds itself.
     bool openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
                        std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
-                       std::size_t ownHandles);
+                       std::size_t ownHandles, const std::function<std::size_t()>& giveBack = {});
     bool readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
                    std::vector<char>& buffer, Batch& b,
                    std::vector<std::shared_ptr<Node>>& children, std::size_t eagerBytes = 0);
@@ -513,13 +515,15 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
 // Called and left without the lock.
 bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
                                           std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
-                                          std::size_t ownHandles) {
+                                          std::size_t ownHandles,
+                                          const std::function<std::size_t()>& giveBack) {
     try {
         // Its path only where it is opened by it: it costs the directory's depth.
         bool opened = r.stream.open(parent != nullptr && kOpensRelative ? std::string() : n.path(),
                                     parent, n.name, openHandles);
         // Out of handles: the directories that keep one for their children give it up, and the
         // open is tried again by the full path as handles come free.
+        bool gaveBack = giveBack == nullptr;
         for (int idle = 0, tries = 0;
              !opened && r.stream.outOfHandles() && idle < kHandleTries && tries < 10 * kHandleTries;
              ++tries) {
@@ -534,7 +538,13 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
             lock.unlock();
             if (stop)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Readers wait for the handles that the walk keeps: it gives them back first.
+            if (!gaveBack) {
+                gaveBack = true;
+                ownHandles = giveBack();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             idle = openHandles.load(std::memory_order_relaxed) <= ownHandles ? idle + 1 : 0;
             r.stream = DirectoryStream();
             opened = r.stream.open(n.path(), nullptr, n.name, openHandles);
@@ -1015,12 +1025,17 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         ++readItself_;
     }
     DirectoryRead& r = *l.self;
-    const std::size_t eager = openItself_ > kOpenItself ? SIZE_MAX : kSmallDirectory;
     lock.unlock();
     if (opening)
         s.beforeReading(n);
     const Clock::time_point began = Clock::now();
-    const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1);
+    const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1,
+                                                    [&] { return giveBackHandles(lock, l); });
+    // Short of handles, the walk keeps none open while it is below a directory.
+    const std::size_t eager =
+        openItself_ > kOpenItself || s.shortOfHandles.load(std::memory_order_relaxed)
+            ? SIZE_MAX
+            : kSmallDirectory;
     Batch b;
     std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
     const bool more = opened && s.readBatch(n, r, *hints_, buffer_, b, children, eager);
@@ -1070,6 +1085,45 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         s.unlockAndTell(lock);
         lockSpinning(lock);
     }
+}
+
+// Called and left without the lock, the process out of handles while the walk opens the
+// directory of `opening`: the directories that the walk keeps open above it are read to their
+// end and closed, and those read ahead below them let their parents' handles go, so that the
+// open, and the readers' own, get the handles back. Returns the handles the walk still holds.
+std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
+                                             const Level& opening) {
+    ReadAheadPool::Shared& s = *shared_;
+    using Hand = ReadAheadPool::Shared::Hand;
+    for (Level& level : levels_) {
+        if (&level == &opening || level.self == nullptr)
+            continue;
+        ReadAheadPool::Node& n = *level.node;
+        DirectoryRead& r = *level.self;
+        for (bool more = true; more;) {
+            Batch b;
+            std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
+            more = s.readBatch(n, r, *hints_, buffer_, b, children, SIZE_MAX);
+            lockSpinning(lock);
+            const Hand hand = slow_ || s.workers > 0     ? Hand::WalkSlow
+                              : readItself_ < kWalkAlone ? Hand::WalkAlone
+                                                         : Hand::Walk;
+            if (!s.keep(n, r, b, children, hand))
+                more = false;
+            if (!more)
+                s.finish(n, r);
+            s.unlockAndTell(lock);
+        }
+        level.self.reset();
+        --openItself_;
+    }
+    lockSpinning(lock);
+    for (Level& level : levels_)
+        for (Batch& b : level.node->batches)
+            for (auto& c : b.children)
+                c.second->parentHandle.reset();
+    lock.unlock();
+    return openItself_ - 1;
 }
 
 std::string ReadAheadSearch::openFailure() const {
