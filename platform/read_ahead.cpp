@@ -752,9 +752,11 @@ bool watch(ReadAheadPool::Node& n, std::unique_lock<std::mutex>& lock, Ready& re
     }
 }
 
-template <typename Ready>
+// `slice`: runs with the lock held between the waits' slices.
+template <typename Ready, typename Slice>
 bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
-               std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready) {
+               std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready,
+               Slice slice) {
     if (ready())
         return true;
     // The reader of the directory above takes it once done, with no hand-over: another reader
@@ -772,6 +774,9 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
     }
     for (;;) {
         if (s.ready.wait_for(lock, kWaitSlice, ready))
+            return true;
+        slice();
+        if (ready())
             return true;
         if (!hints.waiting)
             continue;
@@ -821,9 +826,11 @@ bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
         return true;
     }
     handOver(n);
-    const bool waited = waitUntil(*shared_, *hints_, lock, node, [&] {
-        return node.opened || node.state == State::Ended || node.cancelled;
-    });
+    const auto giveBack = [&] { giveBackBeforeWaiting(lock); };
+    giveBack();
+    const bool waited = waitUntil(
+        *shared_, *hints_, lock, node,
+        [&] { return node.opened || node.state == State::Ended || node.cancelled; }, giveBack);
     if (!waited) {
         gaveUp_ = true;
         shared_->abandon(n);
@@ -963,7 +970,9 @@ bool ReadAheadSearch::next() {
     while (!ready() && (l.self != nullptr || mayRead(n)))
         readItself(lock, l, done);
     handOver(l.node);
-    if (!waitUntil(*shared_, *hints_, lock, n, ready)) {
+    const auto giveBack = [&] { giveBackBeforeWaiting(lock); };
+    giveBack();
+    if (!waitUntil(*shared_, *hints_, lock, n, ready, giveBack)) {
         gaveUp_ = true;
         l.gaveUp = true;
         shared_->abandon(l.node);
@@ -1030,7 +1039,7 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         s.beforeReading(n);
     const Clock::time_point began = Clock::now();
     const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1,
-                                                    [&] { return giveBackHandles(lock, l); });
+                                                    [&] { return giveBackHandles(lock, &l); });
     // Short of handles, the walk keeps none open while it is below a directory.
     const std::size_t eager =
         openItself_ > kOpenItself || s.shortOfHandles.load(std::memory_order_relaxed)
@@ -1088,15 +1097,16 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
 }
 
 // Called and left without the lock, the process out of handles while the walk opens the
-// directory of `opening`: the directories that the walk keeps open above it are read to their
-// end and closed, and those read ahead below them let their parents' handles go, so that the
-// open, and the readers' own, get the handles back. Returns the handles the walk still holds.
+// directory of `opening`, if any, or waits on the readers: the directories that the walk keeps open
+// above it are read to their end and closed, and those read ahead below them let their parents'
+// handles go, so that the open, and the readers' own, get the handles back. Returns the handles the
+// walk still holds.
 std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
-                                             const Level& opening) {
+                                             const Level* opening) {
     ReadAheadPool::Shared& s = *shared_;
     using Hand = ReadAheadPool::Shared::Hand;
     for (Level& level : levels_) {
-        if (&level == &opening || level.self == nullptr)
+        if (&level == opening || level.self == nullptr)
             continue;
         ReadAheadPool::Node& n = *level.node;
         DirectoryRead& r = *level.self;
@@ -1123,7 +1133,17 @@ std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
             for (auto& c : b.children)
                 c.second->parentHandle.reset();
     lock.unlock();
-    return openItself_ - 1;
+    return openItself_ - (opening != nullptr ? 1 : 0);
+}
+
+// With the lock held, as the walk waits on the readers: those short of handles may be waiting
+// for the ones it keeps.
+void ReadAheadSearch::giveBackBeforeWaiting(std::unique_lock<std::mutex>& lock) {
+    if (openItself_ == 0 || !shared_->shortOfHandles.load(std::memory_order_relaxed))
+        return;
+    lock.unlock();
+    giveBackHandles(lock, nullptr);
+    lockSpinning(lock);
 }
 
 std::string ReadAheadSearch::openFailure() const {

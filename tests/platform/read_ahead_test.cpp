@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -84,12 +86,14 @@ constexpr Way kWays[] = {
     {"walk and one reader", 1, true},
 };
 
-std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r) {
+std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r,
+                                std::function<void(const std::string&)> beforeRead = {}) {
     std::unique_ptr<ReadAheadPool> pool;
     if (way.threads > 0) {
         ReadAheadOptions o;
         o.threads = way.threads;
         o.walksRead = way.walksRead;
+        o.beforeRead = std::move(beforeRead);
         pool = std::make_unique<ReadAheadPool>(o);
     }
     walk(root, '/', budget, pool.get(), r);
@@ -187,7 +191,8 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
 // open above the one it enters gives their descriptors back: everything is read, nothing is
 // told as not read, and the walk ends. Kept, they starved its own opens and every reader's.
 // Each walk runs in a process of its own, the limit lowered there.
-bool walksTheSameWithOneDescriptorToSpare(const Way& way) {
+// A root slow to open hands the rest to the readers at once, the root still open on the walk.
+bool walksTheSameWithOneDescriptorToSpare(const Way& way, bool slowRoot) {
     bool same = false;
     {
         test::TempDir tmp;
@@ -208,7 +213,11 @@ bool walksTheSameWithOneDescriptorToSpare(const Way& way) {
         if (setrlimit(RLIMIT_NOFILE, &one) != 0)
             return false;
         Recorder r;
-        same = walked(tmp.str(), way, r) == want;
+        const std::string root = tmp.str();
+        same = walked(root, way, r, [slowRoot, root](const std::string& dir) {
+                   if (slowRoot && dir == root)
+                       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+               }) == want;
         setrlimit(RLIMIT_NOFILE, &was);  // for the folder's removal
     }
     return same;
@@ -220,15 +229,17 @@ TEST(ReadAhead, AWalkReadingForItselfGivesItsDescriptorsBackWhenNoneIsLeft) {
 #endif
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Way& way : kWays) {
-        if (!way.walksRead)
-            continue;
-        EXPECT_EXIT(
-            {
-                alarm(100);  // a hang fails the test rather than holding it to the end
-                std::_Exit(walksTheSameWithOneDescriptorToSpare(way) ? 0 : 1);
-            },
-            testing::ExitedWithCode(0), "")
-            << way.name;
+        for (const bool slowRoot : {false, true}) {
+            if (!way.walksRead)
+                continue;
+            EXPECT_EXIT(
+                {
+                    alarm(100);  // a hang fails the test rather than holding it to the end
+                    std::_Exit(walksTheSameWithOneDescriptorToSpare(way, slowRoot) ? 0 : 1);
+                },
+                testing::ExitedWithCode(0), "")
+                << way.name << (slowRoot ? ", slow root" : "");
+        }
     }
 }
 }  // namespace
