@@ -1096,11 +1096,10 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
     }
 }
 
-// Called and left without the lock, the process out of handles while the walk opens the
-// directory of `opening`, if any, or waits on the readers: the directories that the walk keeps open
-// above it are read to their end and closed, and those read ahead below them let their parents'
-// handles go, so that the open, and the readers' own, get the handles back. Returns the handles the
-// walk still holds.
+// Called and left without the lock, the process out of handles as the walk opens the
+// directory of `opening`, or as it waits on the readers: the directories it keeps open are read
+// to their end and closed, and the subdirectories read ahead below them let go of their
+// parents' handles, for its open and the readers' own. Returns the handles it still holds.
 std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
                                              const Level* opening) {
     ReadAheadPool::Shared& s = *shared_;
