@@ -406,9 +406,11 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
               std::vector<char>& buffer);
+    // `giveBack`, on the walk's own opens: runs without the lock at the first shortage, gives
+    // back what the walk holds and says how many handles it still holds itself.
     bool openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
                        std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
-                       std::size_t ownHandles);
+                       std::size_t ownHandles, const std::function<std::size_t()>& giveBack = {});
     bool readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
                    std::vector<char>& buffer, Batch& b,
                    std::vector<std::shared_ptr<Node>>& children, std::size_t eagerBytes = 0);
@@ -513,13 +515,15 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
 // Called and left without the lock.
 bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
                                           std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
-                                          std::size_t ownHandles) {
+                                          std::size_t ownHandles,
+                                          const std::function<std::size_t()>& giveBack) {
     try {
         // Its path only where it is opened by it: it costs the directory's depth.
         bool opened = r.stream.open(parent != nullptr && kOpensRelative ? std::string() : n.path(),
                                     parent, n.name, openHandles);
         // Out of handles: the directories that keep one for their children give it up, and the
         // open is tried again by the full path as handles come free.
+        bool gaveBack = giveBack == nullptr;
         for (int idle = 0, tries = 0;
              !opened && r.stream.outOfHandles() && idle < kHandleTries && tries < 10 * kHandleTries;
              ++tries) {
@@ -534,7 +538,13 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
             lock.unlock();
             if (stop)
                 break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Readers wait for the handles that the walk keeps: it gives them back first.
+            if (!gaveBack) {
+                gaveBack = true;
+                ownHandles = giveBack();
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             idle = openHandles.load(std::memory_order_relaxed) <= ownHandles ? idle + 1 : 0;
             r.stream = DirectoryStream();
             opened = r.stream.open(n.path(), nullptr, n.name, openHandles);
@@ -742,9 +752,11 @@ bool watch(ReadAheadPool::Node& n, std::unique_lock<std::mutex>& lock, Ready& re
     }
 }
 
-template <typename Ready>
+// `slice`: runs with the lock held between the waits' slices.
+template <typename Ready, typename Slice>
 bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
-               std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready) {
+               std::unique_lock<std::mutex>& lock, ReadAheadPool::Node& n, Ready ready,
+               Slice slice) {
     if (ready())
         return true;
     // The reader of the directory above takes it once done, with no hand-over: another reader
@@ -762,6 +774,9 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
     }
     for (;;) {
         if (s.ready.wait_for(lock, kWaitSlice, ready))
+            return true;
+        slice();
+        if (ready())
             return true;
         if (!hints.waiting)
             continue;
@@ -811,9 +826,11 @@ bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
         return true;
     }
     handOver(n);
-    const bool waited = waitUntil(*shared_, *hints_, lock, node, [&] {
-        return node.opened || node.state == State::Ended || node.cancelled;
-    });
+    const auto giveBack = [&] { giveBackBeforeWaiting(lock); };
+    giveBack();
+    const bool waited = waitUntil(
+        *shared_, *hints_, lock, node,
+        [&] { return node.opened || node.state == State::Ended || node.cancelled; }, giveBack);
     if (!waited) {
         gaveUp_ = true;
         shared_->abandon(n);
@@ -953,7 +970,9 @@ bool ReadAheadSearch::next() {
     while (!ready() && (l.self != nullptr || mayRead(n)))
         readItself(lock, l, done);
     handOver(l.node);
-    if (!waitUntil(*shared_, *hints_, lock, n, ready)) {
+    const auto giveBack = [&] { giveBackBeforeWaiting(lock); };
+    giveBack();
+    if (!waitUntil(*shared_, *hints_, lock, n, ready, giveBack)) {
         gaveUp_ = true;
         l.gaveUp = true;
         shared_->abandon(l.node);
@@ -1015,12 +1034,17 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         ++readItself_;
     }
     DirectoryRead& r = *l.self;
-    const std::size_t eager = openItself_ > kOpenItself ? SIZE_MAX : kSmallDirectory;
     lock.unlock();
     if (opening)
         s.beforeReading(n);
     const Clock::time_point began = Clock::now();
-    const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1);
+    const bool opened = !opening || s.openDirectory(lock, n, std::move(parent), r, openItself_ - 1,
+                                                    [&] { return giveBackHandles(lock, &l); });
+    // Short of handles, the walk keeps none open while it is below a directory.
+    const std::size_t eager =
+        openItself_ > kOpenItself || s.shortOfHandles.load(std::memory_order_relaxed)
+            ? SIZE_MAX
+            : kSmallDirectory;
     Batch b;
     std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
     const bool more = opened && s.readBatch(n, r, *hints_, buffer_, b, children, eager);
@@ -1070,6 +1094,55 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         s.unlockAndTell(lock);
         lockSpinning(lock);
     }
+}
+
+// Called and left without the lock, the process out of handles as the walk opens the
+// directory of `opening`, or as it waits on the readers: the directories it keeps open are read
+// to their end and closed, and the subdirectories read ahead below them let go of their
+// parents' handles, for its open and the readers' own. Returns the handles it still holds.
+std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
+                                             const Level* opening) {
+    ReadAheadPool::Shared& s = *shared_;
+    using Hand = ReadAheadPool::Shared::Hand;
+    for (Level& level : levels_) {
+        if (&level == opening || level.self == nullptr)
+            continue;
+        ReadAheadPool::Node& n = *level.node;
+        DirectoryRead& r = *level.self;
+        for (bool more = true; more;) {
+            Batch b;
+            std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
+            more = s.readBatch(n, r, *hints_, buffer_, b, children, SIZE_MAX);
+            lockSpinning(lock);
+            const Hand hand = slow_ || s.workers > 0     ? Hand::WalkSlow
+                              : readItself_ < kWalkAlone ? Hand::WalkAlone
+                                                         : Hand::Walk;
+            if (!s.keep(n, r, b, children, hand))
+                more = false;
+            if (!more)
+                s.finish(n, r);
+            s.unlockAndTell(lock);
+        }
+        level.self.reset();
+        --openItself_;
+    }
+    lockSpinning(lock);
+    for (Level& level : levels_)
+        for (Batch& b : level.node->batches)
+            for (auto& c : b.children)
+                c.second->parentHandle.reset();
+    lock.unlock();
+    return openItself_ - (opening != nullptr ? 1 : 0);
+}
+
+// With the lock held, as the walk waits on the readers: those short of handles may be waiting
+// for the ones it keeps.
+void ReadAheadSearch::giveBackBeforeWaiting(std::unique_lock<std::mutex>& lock) {
+    if (openItself_ == 0 || !shared_->shortOfHandles.load(std::memory_order_relaxed))
+        return;
+    lock.unlock();
+    giveBackHandles(lock, nullptr);
+    lockSpinning(lock);
 }
 
 std::string ReadAheadSearch::openFailure() const {

@@ -107,6 +107,8 @@ class ReadAheadSearch {
     void handOver(const std::shared_ptr<ReadAheadPool::Node>& n);
     void readItself(std::unique_lock<std::mutex>& lock, Level& l,
                     std::unique_ptr<DirectoryRead>& done);
+    std::size_t giveBackHandles(std::unique_lock<std::mutex>& lock, const Level* opening);
+    void giveBackBeforeWaiting(std::unique_lock<std::mutex>& lock);
     std::shared_ptr<ReadAheadPool::Shared> shared_;
     std::shared_ptr<const ReadAheadHints> hints_;
     std::uint64_t session_;

@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/error_text.h"
@@ -80,12 +86,14 @@ constexpr Way kWays[] = {
     {"walk and one reader", 1, true},
 };
 
-std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r) {
+std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r,
+                                std::function<void(const std::string&)> beforeRead = {}) {
     std::unique_ptr<ReadAheadPool> pool;
     if (way.threads > 0) {
         ReadAheadOptions o;
         o.threads = way.threads;
         o.walksRead = way.walksRead;
+        o.beforeRead = std::move(beforeRead);
         pool = std::make_unique<ReadAheadPool>(o);
     }
     walk(root, '/', budget, pool.get(), r);
@@ -179,6 +187,61 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
     }
 }
 
+// With a single descriptor to spare, a walk that reads for itself and keeps two wide folders
+// open above the one it enters gives their descriptors back: everything is read, nothing is
+// told as not read, and the walk ends. Kept, they starved its own opens and every reader's.
+// Each walk runs in a process of its own, the limit lowered there.
+// A root slow to open hands the rest to the readers at once, the root still open on the walk.
+bool walksTheSameWithOneDescriptorToSpare(const Way& way, bool slowRoot) {
+    bool same = false;
+    {
+        test::TempDir tmp;
+        for (int d = 0; d < 800; ++d) {
+            tmp.file("dossier " + std::to_string(d) + "/film.mkv", 1);
+            tmp.dir("large/sous-dossier " + std::to_string(d));
+        }
+        tmp.file("large/sous-dossier 0/film.mkv", 2);
+        Recorder unlimited;
+        const std::vector<std::string> want = walked(tmp.str(), kWays[0], unlimited);
+        rlimit was{};
+        const int spare = dup(0);
+        if (want.size() != 2402u || spare < 0 || getrlimit(RLIMIT_NOFILE, &was) != 0)
+            return false;
+        ::close(spare);
+        rlimit one = was;
+        one.rlim_cur = static_cast<rlim_t>(spare) + 1;
+        if (setrlimit(RLIMIT_NOFILE, &one) != 0)
+            return false;
+        Recorder r;
+        const std::string root = tmp.str();
+        same = walked(root, way, r, [slowRoot, root](const std::string& dir) {
+                   if (slowRoot && dir == root)
+                       std::this_thread::sleep_for(std::chrono::milliseconds(20));
+               }) == want;
+        setrlimit(RLIMIT_NOFILE, &was);  // for the folder's removal
+    }
+    return same;
+}
+
+TEST(ReadAhead, AWalkReadingForItselfGivesItsDescriptorsBackWhenNoneIsLeft) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "UBSan's type checks take descriptors of their own";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const Way& way : kWays) {
+        for (const bool slowRoot : {false, true}) {
+            if (!way.walksRead)
+                continue;
+            EXPECT_EXIT(
+                {
+                    alarm(100);  // a hang fails the test rather than holding it to the end
+                    std::_Exit(walksTheSameWithOneDescriptorToSpare(way, slowRoot) ? 0 : 1);
+                },
+                testing::ExitedWithCode(0), "")
+                << way.name << (slowRoot ? ", slow root" : "");
+        }
+    }
+}
 }  // namespace
 }  // namespace vantor::platform
 
