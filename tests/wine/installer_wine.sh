@@ -52,7 +52,7 @@ tr -d '\r' <"$work/arp.txt" | grep -A 1 'DisplayName *REG_SZ *Vantor$' |
 # The installed program keeps its settings in the user's folder.
 (cd "$work" && exec wine "C:\\Program Files\\Vantor\\vantor.exe" >"$work/wine.log" 2>&1) &
 pid=$!
-window=$(timeout 120 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
+window=$(find_wine_window 'V a n t o r')
 [ -n "$window" ] || fail "the installed program did not open its window"
 sleep 1
 xdotool mousemove --window "$window" 666 732 click 1  # "Quitter"

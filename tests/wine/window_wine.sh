@@ -48,7 +48,7 @@ settings_text() {
 start() {
     (cd "$work" && exec wine "$work/prog/vantor.exe" >"$work/wine.log" 2>&1) &
     pid=$!
-    window=$(timeout 120 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
+    window=$(find_wine_window 'V a n t o r')
     [ -n "$window" ] || fail "the window did not open"
     # The window's controls are placed from the top left corner of its client area, which is
     # where Wine's X window begins; wait until it shows its controls.

@@ -37,6 +37,19 @@ wine_session() {
     fi
 }
 
+# The first visible window named NAME (an xdotool pattern), waited for up to 120 s; empty when
+# none came. xdotool ends on an X error when a window goes while it walks the tree, as Wine's
+# short-lived start-up windows do: each failed search is simply made again.
+find_wine_window() {
+    local name=$1 found=
+    for _ in $(seq 1200); do
+        found=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -n 1) || true
+        [ -n "$found" ] && break
+        sleep 0.1
+    done
+    printf '%s' "$found"
+}
+
 # Ends every Wine process of this test's prefix, and only those.
 end_wine() {
     if [ -n "${WINEPREFIX:-}" ]; then
