@@ -24,14 +24,13 @@ char separatorOf(PathStyle style) {
 class EngineVisitor : public platform::WalkVisitor {
   public:
     EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached,
-                  const std::vector<std::string>* sizeMasks, std::uint8_t mark)
+                  std::uint8_t mark)
         : engine_(engine),
           state_(engine.state()),
           window_(engine.window()),
           mask_(mask),
           level_(level),
           capReached_(capReached),
-          sizeMasks_(sizeMasks),
           maskMark_(mark) {}
 
     // Once the list is full, the walk looks on, without counting, for an entry that it would
@@ -70,16 +69,6 @@ class EngineVisitor : public platform::WalkVisitor {
         engine_.reportUnread(std::string(dir), reason);
     }
 
-    // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
-    // that reads for the run's later masks looks up what any of them lets through.
-    std::function<bool(std::string_view)> sizesWanted() const override {
-        if (sizeMasks_ == nullptr)
-            return [mask = mask_](std::string_view name) { return matchesMask(name, mask); };
-        return
-            [masks = MaskSet(*sizeMasks_)](std::string_view name) { return masks.matches(name); };
-    }
-    bool descends() const override { return window_.options().subdirIndex > 0; }
-
     bool waiting() override {
         window_.processEventsWhileWaiting();
         return !state_.arret_demande;
@@ -106,8 +95,7 @@ class EngineVisitor : public platform::WalkVisitor {
     const std::string& mask_;
     std::uint8_t level_;
     bool& capReached_;
-    const std::vector<std::string>* sizeMasks_;  // null: the walk's own mask
-    std::uint8_t maskMark_;                      // this walk's mark, 0 for none
+    std::uint8_t maskMark_;            // this walk's mark, 0 for none
     std::vector<unsigned char> past_;  // per entry under way: it came once the list was full
 };
 
@@ -123,8 +111,7 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
                       const std::vector<std::string>& runMasks) {
     const bool fill = listings != nullptr && maskIndex == 0;
     const std::uint8_t mark = listings != nullptr ? maskMark(maskIndex) : 0;
-    EngineVisitor visitor(*this, mask, level, capReached_, fill ? &runMasks : nullptr,
-                          fill ? 0 : mark);
+    EngineVisitor visitor(*this, mask, level, capReached_, fill ? 0 : mark);
     if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
         platform::ReadAheadOptions o;
         o.threads = config_.readAheadThreads;
@@ -136,11 +123,24 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
         if (!readAhead_->running())
             readAhead_.reset();
     }
-    platform::WalkCache cache{listings, fill, nullptr};
-    if (fill)
-        cache.marks = [masks = runMasks](std::string_view name) { return maskMarks(name, masks); };
-    platform::walk(dir, separatorOf(config_.style), descriptors_, readAhead_.get(), visitor,
-                   std::move(cache));
+    platform::WalkArgs args{.root = dir,
+                            .separator = separatorOf(config_.style),
+                            .budget = descriptors_,
+                            .pool = readAhead_.get()};
+    args.hints.descend = window_.options().subdirIndex > 0;
+    // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
+    // that reads for the run's later masks looks up what any of them lets through.
+    if (fill) {
+        args.hints.wantsSize = [masks = MaskSet(runMasks)](std::string_view name) {
+            return masks.matches(name);
+        };
+        args.cache = {listings, true,
+                      [masks = runMasks](std::string_view name) { return maskMarks(name, masks); }};
+    } else {
+        args.hints.wantsSize = [mask](std::string_view name) { return matchesMask(name, mask); };
+        args.cache = {listings, false, nullptr};
+    }
+    platform::walk(args, visitor);
 }
 
 }  // namespace vantor

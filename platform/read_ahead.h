@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/walker.h"
+
 namespace vantor::platform {
 
 struct DirectoryRead;
@@ -61,13 +63,8 @@ class ReadAheadPool {
 };
 
 // What one walk tells its readers, and how it waits for them.
-struct ReadAheadHints {
+struct ReadAheadHints : WalkHints {
     char separator = '/';
-    // Whether the walk is expected to descend into subdirectories: they are read ahead if so.
-    bool descend = true;
-    // The files whose sizes the readers look up as they read, on their threads (every file's
-    // when empty); others are looked up when asked. It may outlive the walk.
-    std::function<bool(std::string_view name)> wantsSize;
     // Called on the walk's thread at least every 4 ms while the next entry is not ready; false
     // gives the directory up, as if it could not be read.
     std::function<bool()> waiting;

@@ -99,36 +99,34 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
 }
 
 template <typename Search>
-void walkThrough(Search& search, const std::string& root, char separator, WalkVisitor& visitor,
-                 const WalkCache& cache) {
+void walkThrough(Search& search, const WalkArgs& args, WalkVisitor& visitor) {
+    const WalkCache& cache = args.cache;
     if (cache.listings == nullptr) {
-        walkWith(search, root, separator, visitor);
+        walkWith(search, args.root, args.separator, visitor);
     } else if (cache.fill) {
-        RecordingSearch<Search> filling(search, *cache.listings, separator, visitor.sizesWanted(),
-                                        cache.marks);
-        walkWith(filling, root, separator, visitor);
+        RecordingSearch<Search> filling(search, *cache.listings, args.separator,
+                                        args.hints.wantsSize, cache.marks);
+        walkWith(filling, args.root, args.separator, visitor);
     } else {
-        CachedSearch<Search> kept(search, *cache.listings, separator);
-        walkWith(kept, root, separator, visitor);
+        CachedSearch<Search> kept(search, *cache.listings, args.separator);
+        walkWith(kept, args.root, args.separator, visitor);
     }
 }
 
 }  // namespace
 
-void walk(const std::string& root, char separator, DescriptorBudget& budget, ReadAheadPool* pool,
-          WalkVisitor& visitor, WalkCache cache) {
-    if (pool == nullptr) {
-        DirSearch search(budget);
-        walkThrough(search, root, separator, visitor, cache);
+void walk(const WalkArgs& args, WalkVisitor& visitor) {
+    if (args.pool == nullptr) {
+        DirSearch search(args.budget);
+        walkThrough(search, args, visitor);
         return;
     }
     ReadAheadHints hints;
-    hints.separator = separator;
-    hints.descend = visitor.descends();
-    hints.wantsSize = visitor.sizesWanted();
+    static_cast<WalkHints&>(hints) = args.hints;
+    hints.separator = args.separator;
     hints.waiting = [&visitor] { return visitor.waiting(); };
-    ReadAheadSearch search(*pool, std::move(hints));
-    walkThrough(search, root, separator, visitor, cache);
+    ReadAheadSearch search(*args.pool, std::move(hints));
+    walkThrough(search, args, visitor);
 }
 
 }  // namespace vantor::platform

@@ -69,11 +69,6 @@ class WalkVisitor {
     // With read-ahead only. While the next entry is not ready, at least every 4 ms: false
     // gives the directory up.
     virtual bool waiting() { return true; }
-    // Whether the walk will likely descend into subdirectories, for reading them ahead.
-    virtual bool descends() const { return true; }
-    // Which files' sizes the visits will ask, for looking them up ahead; empty for all. Called
-    // on the readers' threads, even after the walk: it must own what it reads.
-    virtual std::function<bool(std::string_view name)> sizesWanted() const { return {}; }
 };
 
 // A walk's use of a ListingCache: none, filling it, or taking from it what it holds.
@@ -87,14 +82,36 @@ struct WalkCache {
     std::function<std::uint8_t(std::string_view name)> marks = nullptr;
 };
 
-// Walks `root` (its trailing separator, if any, ignored) with `separator` between the names of
-// a path. A root that cannot be searched gives no entry; a subdirectory that cannot be searched
-// gives none either, and the walk goes on; the visitor hears of both. Every search is closed
-// whichever way the walk ends, an exception from the visitor included. With a pool,
-// directories are read ahead on it, and the visitor sees the same entries in the same order as
-// without; `budget` then goes unused. With a cache to fill, the files that sizesWanted() names
-// have their sizes looked up as they are read, whether the visits ask them or not.
-void walk(const std::string& root, char separator, DescriptorBudget& budget, ReadAheadPool* pool,
-          WalkVisitor& visitor, WalkCache cache = {});
+// What the visits will want, told before the walk so that readers ahead can do it first.
+struct WalkHints {
+    // Whether the walk will likely descend into subdirectories: they are read ahead if so.
+    bool descend = true;
+    // The files whose sizes the visits will ask, looked up as they are read (every file's when
+    // empty); others are looked up when asked. Called on the readers' threads, even after the
+    // walk: it must own what it reads.
+    std::function<bool(std::string_view name)> wantsSize;
+};
+
+// One walk, as walk() takes it.
+struct WalkArgs {
+    // Its trailing separator, if any, ignored.
+    std::string root;
+    // Between the names of a path.
+    char separator = '/';
+    // The descriptors of a walk without a pool; unused with one.
+    DescriptorBudget& budget;
+    // Directories are read ahead on it when given.
+    ReadAheadPool* pool = nullptr;
+    WalkHints hints = {};
+    WalkCache cache = {};
+};
+
+// Walks `args.root`. A root that cannot be searched gives no entry; a subdirectory that cannot
+// be searched gives none either, and the walk goes on; the visitor hears of both. Every search is
+// closed whichever way the walk ends, an exception from the visitor included. With a pool, the
+// visitor sees the same entries in the same order as without. With a cache to fill, the files
+// that the hints name have their sizes looked up as they are read, whether the visits ask them
+// or not.
+void walk(const WalkArgs& args, WalkVisitor& visitor);
 
 }  // namespace vantor::platform

@@ -56,7 +56,6 @@ class Recorder : public WalkVisitor {
         steps.push_back("not read " + std::string(dir) + ": " + reason);
     }
     bool waiting() override { return giveUpAfter == 0 || ++waits < giveUpAfter; }
-    std::function<bool(std::string_view)> sizesWanted() const override { return sizes; }
 };
 
 // Three levels of directories of all sizes, a link to a directory and a deep chain.
@@ -96,7 +95,7 @@ std::vector<std::string> walked(const std::string& root, const Way& way, Recorde
         o.beforeRead = std::move(beforeRead);
         pool = std::make_unique<ReadAheadPool>(o);
     }
-    walk(root, '/', budget, pool.get(), r);
+    walk({.root = root, .budget = budget, .pool = pool.get(), .hints = {.wantsSize = r.sizes}}, r);
     return r.steps;
 }
 
@@ -164,7 +163,7 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
         for (int run = 0; run < 2; ++run) {
             Recorder share;
             share.giveUpAfter = 50;
-            walk(tmp.str() + "/partage", '/', budget, &pool, share);
+            walk({.root = tmp.str() + "/partage", .budget = budget, .pool = &pool}, share);
         }
         EXPECT_GE(gate.readers(), 6);
 
@@ -173,13 +172,13 @@ TEST(ReadAhead, ReadersStuckOnAShareDoNotStarveAnotherWalk) {
         for (int round = 0; round < 2; ++round) {
             Recorder local;
             local.giveUpAfter = 5000;
-            walk(tmp.str() + "/local", '/', budget, &pool, local);
+            walk({.root = tmp.str() + "/local", .budget = budget, .pool = &pool}, local);
             EXPECT_EQ(local.steps.size(), 60u) << round;
             EXPECT_LT(local.waits, 5000u) << round;
             for (int run = 0; run < 3; ++run) {
                 Recorder share;
                 share.giveUpAfter = 50;
-                walk(tmp.str() + "/partage", '/', budget, &pool, share);
+                walk({.root = tmp.str() + "/partage", .budget = budget, .pool = &pool}, share);
             }
         }
         // Bounded all the same: at most four times the readers asked for.
