@@ -33,16 +33,6 @@ class EngineVisitor : public platform::WalkVisitor {
           capReached_(capReached),
           maskMark_(mark) {}
 
-    // Once the list is full, the walk looks on, without counting, for an entry that it would
-    // have listed: only that one makes the cap a loss.
-    bool admit() override {
-        const bool full = state_.compteur_liste >= engine_.config().maxLines;
-        if (full && capReached_)
-            return false;
-        past_.push_back(full);
-        return true;
-    }
-
     platform::WalkAction visit(platform::WalkEntry& e) override {
         const bool isDir = e.isDirectory();
         // Levels wrap from 255 to 0.
@@ -69,12 +59,41 @@ class EngineVisitor : public platform::WalkVisitor {
         engine_.reportUnread(std::string(dir), reason);
     }
 
-    bool waiting() override {
+    // A stop asked ends each level in turn, the enclosing one after its own next entry, as a
+    // per-directory search loop would.
+    platform::WalkStep betweenEntries(platform::Between where) override {
+        bool go = true;
+        switch (where) {
+            case platform::Between::Before:
+                go = admit();
+                break;
+            case platform::Between::After:
+                go = afterEntry();
+                break;
+            case platform::Between::Waiting:
+                go = waiting();
+                break;
+        }
+        return go ? platform::WalkStep::Go : platform::WalkStep::EndDirectory;
+    }
+
+  private:
+    // Once the list is full, the walk looks on, without counting, for an entry that it would
+    // have listed: only that one makes the cap a loss.
+    bool admit() {
+        const bool full = state_.compteur_liste >= engine_.config().maxLines;
+        if (full && capReached_)
+            return false;
+        past_.push_back(full);
+        return true;
+    }
+
+    bool waiting() {
         window_.processEventsWhileWaiting();
         return !state_.arret_demande;
     }
 
-    bool afterEntry() override {
+    bool afterEntry() {
         const bool past = past_.back();
         past_.pop_back();
         window_.processEvents();
@@ -88,7 +107,6 @@ class EngineVisitor : public platform::WalkVisitor {
         return true;
     }
 
-  private:
     Engine& engine_;
     ScanState& state_;
     EngineWindow& window_;

@@ -34,8 +34,10 @@ struct Frame {
     bool has;         // the search has delivered an entry not yet handled
 };
 
+// `stopping`: the visitor asked to stop while the search waited.
 template <typename Search>
-void walkWith(Search& search, const std::string& root, char separator, WalkVisitor& visitor) {
+void walkWith(Search& search, const std::string& root, char separator, WalkVisitor& visitor,
+              const bool& stopping) {
     std::vector<Frame> frames;
     std::string path = root;
     if (!path.empty() && path.back() == separator)
@@ -60,9 +62,17 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
     WalkEntry entry;
     bool advance = false;  // true: the innermost level has handled its entry
     while (!frames.empty()) {
+        if (stopping) {
+            tellLevelFailure();
+            return;
+        }
         const std::size_t top = frames.size() - 1;
         if (!advance) {
-            if (!frames[top].has || !visitor.admit()) {
+            const WalkStep step =
+                frames[top].has ? visitor.betweenEntries(Between::Before) : WalkStep::EndDirectory;
+            if (step == WalkStep::Stop)
+                return;
+            if (step == WalkStep::EndDirectory) {
                 popLevel();
                 advance = true;
                 continue;
@@ -84,6 +94,8 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
                     }
                     if (const std::string why = search.openFailure(); !why.empty())
                         visitor.notRead(path, why);
+                    if (stopping)
+                        return;
                     path.resize(frames[top].len);
                 }
             }
@@ -91,7 +103,12 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
         advance = false;
         frames[top].has = search.next();
         tellLevelFailure();
-        if (!visitor.afterEntry()) {
+        if (stopping)
+            return;
+        const WalkStep step = visitor.betweenEntries(Between::After);
+        if (step == WalkStep::Stop)
+            return;
+        if (step == WalkStep::EndDirectory) {
             popLevel();
             advance = true;
         }
@@ -99,34 +116,46 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
 }
 
 template <typename Search>
-void walkThrough(Search& search, const WalkArgs& args, WalkVisitor& visitor) {
+void walkThrough(Search& search, const WalkArgs& args, WalkVisitor& visitor, const bool& stopping) {
     const WalkCache& cache = args.cache;
     if (cache.listings == nullptr) {
-        walkWith(search, args.root, args.separator, visitor);
+        walkWith(search, args.root, args.separator, visitor, stopping);
     } else if (cache.fill) {
         RecordingSearch<Search> filling(search, *cache.listings, args.separator,
                                         args.hints.wantsSize, cache.marks);
-        walkWith(filling, args.root, args.separator, visitor);
+        walkWith(filling, args.root, args.separator, visitor, stopping);
     } else {
         CachedSearch<Search> kept(search, *cache.listings, args.separator);
-        walkWith(kept, args.root, args.separator, visitor);
+        walkWith(kept, args.root, args.separator, visitor, stopping);
     }
 }
 
 }  // namespace
 
 void walk(const WalkArgs& args, WalkVisitor& visitor) {
+    bool stopping = false;
     if (args.pool == nullptr) {
         DirSearch search(args.budget);
-        walkThrough(search, args, visitor);
+        walkThrough(search, args, visitor, stopping);
         return;
     }
     ReadAheadHints hints;
     static_cast<WalkHints&>(hints) = args.hints;
     hints.separator = args.separator;
-    hints.waiting = [&visitor] { return visitor.waiting(); };
+    hints.waiting = [&visitor, &stopping] {
+        switch (visitor.betweenEntries(Between::Waiting)) {
+            case WalkStep::Go:
+                return true;
+            case WalkStep::EndDirectory:
+                return false;
+            case WalkStep::Stop:
+                break;
+        }
+        stopping = true;
+        return false;
+    };
     ReadAheadSearch search(*args.pool, std::move(hints));
-    walkThrough(search, args, visitor);
+    walkThrough(search, args, visitor, stopping);
 }
 
 }  // namespace vantor::platform

@@ -46,29 +46,36 @@ class WalkEntry {
     std::optional<std::uint64_t> (*sizeOf_)(void* search) = nullptr;
 };
 
+// Where the walk stands when it asks its visitor between entries.
+enum class Between {
+    // An entry that a directory's search delivered is about to be handled.
+    Before,
+    // An entry, "." and ".." included, was handled and the directory's next one asked for.
+    After,
+    // With read-ahead only: the next entry is not ready yet. Asked at least every 4 ms for as
+    // long as that lasts.
+    Waiting,
+};
+
+// What a visitor answers between entries: go on, end the directory, or end the whole walk.
+// Before an entry, ending the directory leaves the entry unhandled; after one, the parent goes
+// on with its own next entry; while waiting, the directory waited on is given up and counts as
+// not read. Stopping while waiting gives it up too, and the walk ends once that is told.
+enum class WalkStep { Go, EndDirectory, Stop };
+
 // The walk's policy. The walker knows nothing of filters or output: it reads the directories in
 // depth-first order, each subtree before the next entry of its directory, entries in the order
 // the system gives them, and asks the visitor at each step.
 class WalkVisitor {
   public:
     virtual ~WalkVisitor() = default;
-    // Before an entry that a directory's search delivered is handled: false ends that directory
-    // there, the entry unhandled.
-    virtual bool admit() { return true; }
     // Every entry but "." and "..".
     virtual WalkAction visit(WalkEntry& entry) = 0;
-    // After each entry, "." and ".." included, once the next one has been asked for: false ends
-    // the directory, and its parent goes on with its own next entry.
-    virtual bool afterEntry() { return true; }
     // A directory that could not be read, or not wholly, with the system's reason, as soon as
     // met: the root or a subdirectory that cannot be opened, or one whose entries could not all
     // be read (a folder that can be listed but not searched counts once, not for each entry).
-    // A directory that the walk gave up waiting on counts as not read.
     virtual void notRead(std::string_view /*dir*/, const std::string& /*reason*/) {}
-
-    // With read-ahead only. While the next entry is not ready, at least every 4 ms: false
-    // gives the directory up.
-    virtual bool waiting() { return true; }
+    virtual WalkStep betweenEntries(Between /*where*/) { return WalkStep::Go; }
 };
 
 // A walk's use of a ListingCache: none, filling it, or taking from it what it holds.

@@ -55,7 +55,11 @@ class Recorder : public WalkVisitor {
     void notRead(std::string_view dir, const std::string& reason) override {
         steps.push_back("not read " + std::string(dir) + ": " + reason);
     }
-    bool waiting() override { return giveUpAfter == 0 || ++waits < giveUpAfter; }
+    WalkStep betweenEntries(Between where) override {
+        if (where == Between::Waiting && giveUpAfter != 0 && ++waits >= giveUpAfter)
+            return WalkStep::EndDirectory;
+        return WalkStep::Go;
+    }
 };
 
 // Three levels of directories of all sizes, a link to a directory and a deep chain.
