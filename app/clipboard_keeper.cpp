@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/program_path.h"
+#include "platform/utf8.h"
 
 extern char** environ;
 
@@ -206,27 +207,14 @@ std::string latin1(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        int length = b < 0x80                ? 1
-                     : b >= 0xC2 && b < 0xE0 ? 2
-                     : b >= 0xE0 && b < 0xF0 ? 3
-                     : b >= 0xF0 && b < 0xF5 ? 4
-                                             : 0;
-        bool valid = length > 0 && i + std::size_t(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0xC0) == 0x80;
-        if (!valid) {
+        const platform::utf8::Decoded d = platform::utf8::decode(utf8, i);
+        if (d.length == 0) {
             out += '?';
             ++i;
             continue;
         }
-        if (length == 1)
-            out += char(b);
-        else if (length == 2 && b < 0xC4)
-            out += char(((b & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-        else
-            out += '?';
-        i += std::size_t(length);
+        out += d.code < 0x100 ? static_cast<char>(d.code) : '?';
+        i += d.length;
     }
     return out;
 }

@@ -1,37 +1,9 @@
 #include "engine/entry_line.h"
 
 #include "engine/sheet.h"
+#include "platform/utf8.h"
 
 namespace vantor {
-
-namespace {
-
-bool continuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
-}  // namespace
-
-std::size_t utf8Length(std::string_view text, std::size_t i) {
-    const auto at = [&](std::size_t k) {
-        return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
-    };
-    const unsigned char c = at(0);
-    if (c < 0x80)
-        return 1;
-    if (c >= 0xC2 && c <= 0xDF)
-        return continuation(at(1)) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        // No overlong forms, no surrogates.
-        const unsigned char lo = c == 0xE0 ? 0xA0 : 0x80, hi = c == 0xED ? 0x9F : 0xBF;
-        return at(1) >= lo && at(1) <= hi && continuation(at(2)) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned char lo = c == 0xF0 ? 0x90 : 0x80, hi = c == 0xF4 ? 0x8F : 0xBF;
-        return at(1) >= lo && at(1) <= hi && continuation(at(2)) && continuation(at(3)) ? 4 : 0;
-    }
-    return 0;
-}
 
 namespace {
 
@@ -55,7 +27,7 @@ bool appendColumn(std::string& line, std::string_view text) {
             line += text[i++];
             continue;
         }
-        const std::size_t n = utf8Length(text, i);
+        const std::size_t n = platform::utf8::sequenceLength(text, i);
         if (n == 0) {
             line += "\xEF\xBF\xBD";
             valid = false;

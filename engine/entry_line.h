@@ -34,10 +34,6 @@ struct Colonnes {
 };
 Colonnes colonnes(std::string_view dir, std::string_view name, PathStyle style);
 
-// The length in bytes of the well-formed UTF-8 character at text[i] (no overlong form, no
-// surrogate, nothing past U+10FFFF), or 0 when the bytes there are not one.
-std::size_t utf8Length(std::string_view text, std::size_t i);
-
 // Appends a column's text to `line` as one line of valid UTF-8: a character that breaks lines or
 // cells (C0 controls, DEL, U+0085, U+2028, U+2029, and U+FDD0 and U+FDD1, which a text widget
 // splits at) becomes "?", and each byte that is not part

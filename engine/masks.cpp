@@ -1,6 +1,7 @@
 #include "engine/masks.h"
 
 #include "engine/util.h"
+#include "platform/utf8.h"
 
 namespace vantor {
 
@@ -10,9 +11,7 @@ std::vector<std::string> masques_de(const std::string& maskList) {
         util::upperAscii(f);
         // *.mkv becomes .MKV; a lone star or the empty mask stays as it is. The first character
         // may take several bytes.
-        std::size_t first = 1;
-        while (first < f.size() && (static_cast<unsigned char>(f[first]) & 0xC0) == 0x80)
-            ++first;
+        const std::size_t first = platform::utf8::characterEnd(f, 0);
         if (first < f.size())
             f.erase(0, first);
     }

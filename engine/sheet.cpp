@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
+
 namespace vantor {
 
 std::string formule_lien(std::int64_t n, PathStyle style) {
@@ -50,10 +52,7 @@ std::string_view utf8Prefix(std::string_view text, std::size_t count) {
     for (std::size_t chars = 0; i < text.size(); ++chars) {
         if (chars == count)
             break;
-        ++i;
-        // Continuation bytes belong to the character just started.
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80)
-            ++i;
+        i = platform::utf8::characterEnd(text, i);
     }
     return text.substr(0, i);
 }

@@ -1,7 +1,7 @@
 #include "settings/value_text.h"
 
-#include "engine/entry_line.h"
 #include "engine/whole_number.h"
+#include "platform/utf8.h"
 
 namespace vantor {
 
@@ -25,7 +25,7 @@ std::string validUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (const std::size_t n = utf8Length(text, i)) {
+        if (const std::size_t n = platform::utf8::sequenceLength(text, i)) {
             out.append(text.substr(i, n));
             i += n;
         } else {

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 #include "platform/posix/ascii.h"
+#include "platform/utf8.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -159,9 +160,9 @@ std::string cutOnCharBoundary(std::string s, std::size_t max) {
         return s;
     std::size_t n = max;
     // A character has at most three continuation bytes; more is not UTF-8, and is cut anywhere.
-    while (n > 0 && max - n < 3 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+    while (n > 0 && max - n < 3 && utf8::isContinuation(static_cast<unsigned char>(s[n])))
         --n;
-    if ((static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+    if (utf8::isContinuation(static_cast<unsigned char>(s[n])))
         n = max;
     s.resize(n);
     return s;

@@ -5,7 +5,7 @@
 #include "platform/file_checks.h"
 
 #ifndef Q_OS_WIN
-#include "engine/entry_line.h"
+#include "platform/utf8.h"
 #endif
 
 namespace vantor::ui::paths {
@@ -36,7 +36,7 @@ QString fromRaw(std::string_view bytes) {
     QString text;
     text.reserve(qsizetype(bytes.size()));
     for (std::size_t i = 0; i < bytes.size();) {
-        const std::size_t n = utf8Length(bytes, i);
+        const std::size_t n = platform::utf8::sequenceLength(bytes, i);
         if (n == 0) {
             text += QChar(char16_t(0xDC00 + static_cast<unsigned char>(bytes[i])));
             ++i;
