@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,20 @@ inline constexpr std::size_t kProfileValueMax = 2047;
 std::string readProfileString(const std::string& section, const std::string& key,
                               const std::string& defaultValue, const std::string& file);
 
+// The points of a write at which a test can stop the process.
+enum class ProfileWriteStep {
+    TempCreated,      // the new file exists, empty, beside the settings file
+    TempWritten,      // the new file holds the whole text, not yet renamed
+    InPlaceReserved,  // room made for an in-place rewrite, nothing changed yet
+    InPlaceWritten,   // the file rewritten in place, padded with blanks to its former length
+                      // when shorter, not yet cut to its new length
+};
+
+struct ProfileWriteOptions {
+    // For tests: called at each of those points that the write reaches (POSIX only).
+    std::function<void(ProfileWriteStep)> atStep = nullptr;
+};
+
 // Sets `key` in `section` of `file` to `value`, creating the file, the section or the key when
 // missing (a new key goes at the end of its section) and leaving every other line as it was.
 // A value is stored up to its first CR, LF or NUL, so that it cannot break the file's lines.
@@ -27,20 +42,11 @@ std::string readProfileString(const std::string& section, const std::string& key
 // rewritten in place. On POSIX a write past the file-size limit fails only where SIGXFSZ is
 // ignored, which is main's choice.
 bool writeProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& file);
+                        const std::string& value, const std::string& file,
+                        const ProfileWriteOptions& options = {});
 
 // The size in bytes of the regular file `file` (through a symbolic link), or nothing when there
 // is none or it cannot be asked.
 std::optional<std::uint64_t> profileFileSize(const std::string& file);
-
-// For tests: the points of a write at which a test can stop the process.
-enum class ProfileWriteStep {
-    TempCreated,      // the new file exists, empty, beside the settings file
-    TempWritten,      // the new file holds the whole text, not yet renamed
-    InPlaceReserved,  // room made for an in-place rewrite, nothing changed yet
-    InPlaceWritten,   // the file rewritten in place, padded with blanks to its former length
-                      // when shorter, not yet cut to its new length
-};
-inline void (*profileWriteHook)(ProfileWriteStep) = nullptr;
 
 }  // namespace vantor::platform

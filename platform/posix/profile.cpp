@@ -221,9 +221,9 @@ bool writeAllAt(int fd, std::string_view data, off_t offset) {
     return true;
 }
 
-void reach(ProfileWriteStep step) {
-    if (profileWriteHook)
-        profileWriteHook(step);
+void reach(const ProfileWriteOptions& options, ProfileWriteStep step) {
+    if (options.atStep)
+        options.atStep(step);
 }
 
 struct Folder {
@@ -280,8 +280,8 @@ enum class Replaced { Done, Failed, NotPossible };
 
 // Puts `text` in place of `target` through a new file in the same folder, so that the old file
 // stays whole until the rename. `former` is the old file's status, when there is one.
-Replaced replaceFile(const std::string& target, const std::string& text,
-                     const struct stat* former) {
+Replaced replaceFile(const std::string& target, const std::string& text, const struct stat* former,
+                     const ProfileWriteOptions& options) {
     const Folder f = folderOf(target);
     removeStaleTemps(f);
     const std::string temp = tempName(f, ::getpid());
@@ -295,7 +295,7 @@ Replaced replaceFile(const std::string& target, const std::string& text,
     }
     if (fd < 0)
         return former ? Replaced::NotPossible : Replaced::Failed;
-    reach(ProfileWriteStep::TempCreated);
+    reach(options, ProfileWriteStep::TempCreated);
 
     if (former) {
         // The group and mode are part of the file's identity: without them, write in place.
@@ -310,7 +310,7 @@ Replaced replaceFile(const std::string& target, const std::string& text,
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok)
-        reach(ProfileWriteStep::TempWritten);
+        reach(options, ProfileWriteStep::TempWritten);
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
@@ -359,10 +359,11 @@ std::size_t withoutPadding(std::string_view text) {
 // padded with blanks to the former length (blanks a reader passes over, at the end of the last
 // line or as a line of their own); only then is the file cut to its new length. A write that
 // fails (full disk) puts the former bytes back.
-bool writeInPlace(int fd, const std::string& former, const std::string& text) {
+bool writeInPlace(int fd, const std::string& former, const std::string& text,
+                  const ProfileWriteOptions& options) {
     if (!withinSizeLimit(text.size()) || !reserve(fd, text.size()))
         return false;
-    reach(ProfileWriteStep::InPlaceReserved);
+    reach(options, ProfileWriteStep::InPlaceReserved);
     const std::size_t same = static_cast<std::size_t>(
         std::mismatch(former.begin(), former.begin() + std::min(former.size(), text.size()),
                       text.begin())
@@ -373,7 +374,7 @@ bool writeInPlace(int fd, const std::string& former, const std::string& text) {
         changed.append(former.size() - text.size(), ' ');
     bool ok = writeAllAt(fd, changed, static_cast<off_t>(same)) && ::fsync(fd) == 0;
     if (ok)
-        reach(ProfileWriteStep::InPlaceWritten);
+        reach(options, ProfileWriteStep::InPlaceWritten);
     ok = ok &&
          (text.size() >= former.size() || ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
     if (!ok) {
@@ -405,7 +406,8 @@ std::string readProfileString(const std::string& section, const std::string& key
 }
 
 bool writeProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& file) {
+                        const std::string& value, const std::string& file,
+                        const ProfileWriteOptions& options) {
     // Through a symbolic link, its target is rewritten and the link stays.
     std::string target = file;
     std::error_code ec;
@@ -424,8 +426,8 @@ bool writeProfileString(const std::string& section, const std::string& key,
     if (fd < 0) {
         if (errno != ENOENT)
             return false;
-        return replaceFile(target, withValue(std::string(), section, key, stored), nullptr) ==
-               Replaced::Done;
+        return replaceFile(target, withValue(std::string(), section, key, stored), nullptr,
+                           options) == Replaced::Done;
     }
     struct stat st {};
     std::optional<std::string> former;
@@ -443,8 +445,9 @@ bool writeProfileString(const std::string& section, const std::string& key,
     if (updated != *former) {
         Replaced r = Replaced::NotPossible;
         if (replaceable)
-            r = replaceFile(target, updated, &st);
-        ok = r == Replaced::NotPossible ? writeInPlace(fd, *former, updated) : r == Replaced::Done;
+            r = replaceFile(target, updated, &st, options);
+        ok = r == Replaced::NotPossible ? writeInPlace(fd, *former, updated, options)
+                                        : r == Replaced::Done;
     }
     ok = ::close(fd) == 0 && ok;
     return ok;

@@ -46,7 +46,8 @@ std::string readProfileString(const std::string& section, const std::string& key
 }
 
 bool writeProfileString(const std::string& section, const std::string& key,
-                        const std::string& value, const std::string& file) {
+                        const std::string& value, const std::string& file,
+                        const ProfileWriteOptions& /*options*/) {
     std::wstring wfile = widen(file);
     // A line break would split the key's line.
     const std::string_view stored =

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/profile.h"
@@ -138,22 +139,21 @@ TEST(ProfileFaults, FailedWriteInPlaceLeavesTheFormerBytes) {
     fs::permissions(folder, fs::perms::all);
 }
 
+// Kills the process when the write reaches `step`.
+std::function<void(ProfileWriteStep)> killedAt(ProfileWriteStep step) {
+    return [step](ProfileWriteStep s) {
+        if (s == step)
+            ::raise(SIGKILL);
+    };
+}
+
 TEST(ProfileFaults, KilledSaveLeavesATempThatTheNextWriteRemoves) {
     for (ProfileWriteStep step : {ProfileWriteStep::TempCreated, ProfileWriteStep::TempWritten}) {
         TempDir dir;
         fs::path file = dir.write("p.ini", kFormer);
         pid_t killed = 0;
         const int r = inChild([&] {
-            profileWriteHook = step == ProfileWriteStep::TempCreated
-                                   ? +[](ProfileWriteStep s) {
-                                         if (s == ProfileWriteStep::TempCreated)
-                                             ::raise(SIGKILL);
-                                     }
-                                   : +[](ProfileWriteStep s) {
-                                         if (s == ProfileWriteStep::TempWritten)
-                                             ::raise(SIGKILL);
-                                     };
-            writeProfileString("S", "k", "2", file.string());
+            writeProfileString("S", "k", "2", file.string(), {.atStep = killedAt(step)});
             return 0;
         });
         EXPECT_EQ(r, 128 + SIGKILL);
@@ -186,7 +186,6 @@ TEST(ProfileFaults, KilledSaveInPlaceLeavesTheFormerOrTheNewText) {
         {"k", "une valeur plus longue", "; réglages\n[S]\nk=une valeur plus longue\nautre=garde\n"},
         {"neuve", "oui", "; réglages\n[S]\nk=1\nautre=garde\nneuve=oui\n"},
     };
-    static ProfileWriteStep killAt;
     for (ProfileWriteStep step :
          {ProfileWriteStep::InPlaceReserved, ProfileWriteStep::InPlaceWritten}) {
         for (const Case& c : cases) {
@@ -196,13 +195,8 @@ TEST(ProfileFaults, KilledSaveInPlaceLeavesTheFormerOrTheNewText) {
             TempDir dir;
             fs::path file = dir.write("p.ini", kFormer);
             fs::create_hard_link(file, dir.path() / "lien.ini");
-            killAt = step;
             const int r = inChild([&] {
-                profileWriteHook = +[](ProfileWriteStep s) {
-                    if (s == killAt)
-                        ::raise(SIGKILL);
-                };
-                writeProfileString("S", c.key, c.value, file.string());
+                writeProfileString("S", c.key, c.value, file.string(), {.atStep = killedAt(step)});
                 return 0;
             });
             EXPECT_EQ(r, 128 + SIGKILL);
