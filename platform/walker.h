@@ -75,6 +75,7 @@ class WalkVisitor {
     // met: the root or a subdirectory that cannot be opened, or one whose entries could not all
     // be read (a folder that can be listed but not searched counts once, not for each entry).
     virtual void notRead(std::string_view /*dir*/, const std::string& /*reason*/) {}
+    // Between two entries, and while one is awaited: see Between and WalkStep.
     virtual WalkStep betweenEntries(Between /*where*/) { return WalkStep::Go; }
 };
 
@@ -96,7 +97,7 @@ struct WalkHints {
     // The files whose sizes the visits will ask, looked up as they are read (every file's when
     // empty); others are looked up when asked. Called on the readers' threads, even after the
     // walk: it must own what it reads.
-    std::function<bool(std::string_view name)> wantsSize;
+    std::function<bool(std::string_view name)> wantsSize = nullptr;
 };
 
 // One walk, as walk() takes it.

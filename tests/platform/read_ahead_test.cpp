@@ -23,6 +23,7 @@
 #include "platform/walker.h"
 #include "tests/support/deep_chain.h"
 #include "tests/support/hanging_dir.h"
+#include "tests/support/read_ahead_ways.h"
 #include "tests/support/temp_dir.h"
 
 namespace vantor::platform {
@@ -78,27 +79,12 @@ void makeTree(const test::TempDir& tmp) {
     test::makeChain(tmp.str() + "/chaine", 300, "d", "fin.mkv");
 }
 
-struct Way {
-    const char* name;
-    unsigned threads;  // 0: no pool
-    bool walksRead;
-};
-constexpr Way kWays[] = {
-    {"one at a time", 0, false},      {"readers", 4, false},
-    {"one reader", 1, false},         {"walk reads", 4, true},
-    {"walk and one reader", 1, true},
-};
+using Way = test::ReadingWay;
+constexpr const auto& kWays = test::kReadingWays;
 
 std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r,
                                 std::function<void(const std::string&)> beforeRead = {}) {
-    std::unique_ptr<ReadAheadPool> pool;
-    if (way.threads > 0) {
-        ReadAheadOptions o;
-        o.threads = way.threads;
-        o.walksRead = way.walksRead;
-        o.beforeRead = std::move(beforeRead);
-        pool = std::make_unique<ReadAheadPool>(o);
-    }
+    const std::unique_ptr<ReadAheadPool> pool = test::poolFor(way, std::move(beforeRead));
     walk({.root = root, .budget = budget, .pool = pool.get(), .hints = {.wantsSize = r.sizes}}, r);
     return r.steps;
 }
