@@ -215,13 +215,21 @@ TEST_F(WalkTest, StopEndsTheWalkWithoutCountingTheEntry) {
         }
     }
 
-    // While the flag stays set, each level handles its first entry only.
-    const auto before = engine.state().compteur_examines;
-    w.eventCalls = 0;
-    walk("");
-    EXPECT_EQ(engine.state().compteur_examines, before);
-    EXPECT_LE(w.eventCalls, 2);
-    EXPECT_GE(w.eventCalls, 1);
+    // While the flag stays set, each level handles its first entry only. Without readers: with
+    // them, a directory not read yet when the walk reaches it is given up at once while a stop
+    // is asked, so that under load the root itself may go before its first entry.
+    test::FakeWindow quiet;
+    quiet.logEvents = false;
+    quiet.opts = w.opts;
+    EngineConfig oneAtATime = test::posixConfig();
+    oneAtATime.readAheadThreads = 0;
+    Engine again(quiet, oneAtATime);
+    again.state().arret_demande = true;
+    const auto before = again.state().compteur_examines;
+    again._stocke_dans_memo(tmp.str(), "", 1);
+    EXPECT_EQ(again.state().compteur_examines, before);
+    EXPECT_LE(quiet.eventCalls, 2);
+    EXPECT_GE(quiet.eventCalls, 1);
 }
 
 TEST_F(WalkTest, ProgressEveryTwentyEntriesDotsIncluded) {
