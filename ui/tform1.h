@@ -68,7 +68,7 @@ struct StartupEnvironment {
 // with their design values (tform1_construction.cpp), binds their events and runs FormCreate
 // (tform1_startup.cpp). The controls lie on a client area of the design size inside a scrolling
 // container, so that on a screen smaller than the window every control stays reachable.
-class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
+class TForm1 : public QWidget, public EngineWindow {
     Q_OBJECT
   public:
     explicit TForm1(StartupEnvironment environment, QWidget* parent = nullptr);
@@ -119,22 +119,13 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void saveSettings() override;
     void showMessage(const std::string& text) override;
 
-    // SettingsWindow
-    std::string edit2Text() const override;
-    void setEdit2Text(const std::string& text) override;
-    std::string edit3Text() const override;
-    void setEdit3Text(const std::string& text) override;
-    bool fichierAutoriseChecked() const override;
-    void setFichierAutoriseChecked(bool checked) override;
-    bool extensionExclueChecked() const override;
-    void setExtensionExclueChecked(bool checked) override;
-    bool tailleLimiteChecked() const override;
-    void setTailleLimiteChecked(bool checked) override;
-    int queFicOuNonIndex() const override;
-    void setQueFicOuNonIndex(int index) override;
-    int sousRepIndex() const override;
-    void setSousRepIndex(int index) override;
-    void setLabel1Caption(const std::string& text) override;
+    // The settings as the controls hold them, with the current directory.
+    StoredSettings storedSettings() const;
+    // Takes settings into the controls, in the order of their keys. A check box or a radio group
+    // given a value other than its current one acts as the user's click on it (the reset command
+    // runs); the same value, or a radio group moved to no option (-1), runs nothing. Label1 shows
+    // the directory.
+    void applySettings(const StoredSettings& settings);
 
   signals:
     // "Quitter" asks the application to end once the running handlers have returned.

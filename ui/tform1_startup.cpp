@@ -63,7 +63,7 @@ void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral(" V a n t o r   v2.6"));
     rep_exe_ = environment_.paths.repExe;
     const std::string refused = refuseOversizedSettings(environment_.paths);
-    lit_parametres(*this, rep_crt_, environment_.paths);
+    applySettings(lit_parametres(environment_.paths));
     if (!refused.empty())
         showMessage(refused);
     prepareNavigator();
@@ -95,6 +95,31 @@ void TForm1::FormCreate() {
     setAutoFillBackground(true);
     DirectoryListBox1->setFocus();
     startupPending_ = !FileListBox1->isListed();
+}
+
+StoredSettings TForm1::storedSettings() const {
+    return {.rep_crt = rep_crt_,
+            .edit2Text = Edit2->text().toStdString(),
+            .edit3Text = Edit3->text().toStdString(),
+            .fichierAutoriseChecked = CheckBox2_fichier_autorise->isChecked(),
+            .extensionExclueChecked = CheckBox_extension_exclue->isChecked(),
+            .queFicOuNonIndex = RadioGroup_que_fic_ou_non->itemIndex(),
+            .sousRepIndex = RadioGroup_sous_rep_recursif->itemIndex(),
+            .tailleLimiteChecked = CheckBox_taille_limite_inf->isChecked()};
+}
+
+// The controls' own signals carry the rule: a check box toggles, and a radio group reports a
+// click, only on a change, and a group moved to no option reports none.
+void TForm1::applySettings(const StoredSettings& settings) {
+    rep_crt_ = settings.rep_crt;
+    Edit2->setText(QString::fromStdString(settings.edit2Text));
+    Edit3->setText(QString::fromStdString(settings.edit3Text));
+    CheckBox2_fichier_autorise->setChecked(settings.fichierAutoriseChecked);
+    CheckBox_extension_exclue->setChecked(settings.extensionExclueChecked);
+    RadioGroup_que_fic_ou_non->setItemIndex(settings.queFicOuNonIndex);
+    RadioGroup_sous_rep_recursif->setItemIndex(settings.sousRepIndex);
+    CheckBox_taille_limite_inf->setChecked(settings.tailleLimiteChecked);
+    setLabelText(Label1, QString::fromStdString(rep_crt_));
 }
 
 void TForm1::placeOnScreen() {

@@ -317,14 +317,19 @@ void CommandsTest::optionsRunTheResetWhenTheyChange() {
     clickItem(*w_, "RadioGroup_sous_rep_recursif_item0");  // the same again: no reset
     QVERIFY(!w_->scanLines().empty());
 
-    // From code as from the user, and only on a change.
-    w_->setQueFicOuNonIndex(0);
+    // From settings taken in as from the user, and only on a change.
+    const auto withKind = [this](int index) {
+        StoredSettings settings = w_->storedSettings();
+        settings.queFicOuNonIndex = index;
+        w_->applySettings(settings);
+    };
+    withKind(0);
     QVERIFY(!w_->scanLines().empty());
-    w_->setQueFicOuNonIndex(2);
+    withKind(2);
     QVERIFY(listsEmpty(*w_));
     QCOMPARE(w_->options().kindIndex, 2);
     fillLists(*w_);
-    w_->setQueFicOuNonIndex(-1);  // no item selected raises nothing
+    withKind(-1);  // no item selected raises nothing
     QVERIFY(!w_->scanLines().empty());
 }
 
