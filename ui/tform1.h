@@ -137,7 +137,6 @@ class TForm1 : public QWidget, public EngineWindow {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     friend struct DesignTable;  // the table of controls names the members they go into
@@ -160,10 +159,6 @@ class TForm1 : public QWidget, public EngineWindow {
     void prepareNavigator();
     void showFileCount();
     void waitForFileList();
-    // The window's place at start-up: centred as designed on a screen that holds its frame,
-    // otherwise filling the area where it may open, its content scrolling.
-    void placeOnScreen();
-    void fitToArea();
 
     // Commands (tform1_commands.cpp).
     void Button1Click();
@@ -240,10 +235,6 @@ class TForm1 : public QWidget, public EngineWindow {
 
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;  // the controls' parent: the design's client area, or larger
-    // Set while the window is fitted to an area smaller than its design frame and the desktop
-    // has drawn no frame around it yet: once it has, the window is fitted again with it.
-    QRect fitArea_;
-    QSize fitMargins_;
 
     struct Anchored {
         QWidget* control;

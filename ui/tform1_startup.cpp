@@ -12,13 +12,13 @@
 
 #include "engine/util.h"
 #include "platform/locale.h"
-#include "ui/centring.h"
 #include "ui/form_fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/paths.h"
 #include "ui/radio_group.h"
+#include "ui/screen_fit.h"
 #include "ui/tform1.h"
 
 namespace vantor::ui {
@@ -80,7 +80,7 @@ void TForm1::FormCreate() {
     // listing, and each runs before the window is shown, so that none undoes what the user does
     // meanwhile (a STOP, a run's processed directory).
     maj_rep_courant();
-    placeOnScreen();
+    ScreenFit::place(*this, kOuterSize, environment_.screenSize, environment_.availableArea);
     ListBox1->clear();
     Memo3->setGeometry(Label28->x(), Memo1->y() + 10, 402, 475);
     // Edit2 and Edit3 keep the lists read from the settings file.
@@ -120,36 +120,6 @@ void TForm1::applySettings(const StoredSettings& settings) {
     RadioGroup_sous_rep_recursif->setItemIndex(settings.sousRepIndex);
     CheckBox_taille_limite_inf->setChecked(settings.tailleLimiteChecked);
     setLabelText(Label1, QString::fromStdString(rep_crt_));
-}
-
-void TForm1::placeOnScreen() {
-    const QRect area = environment_.availableArea.isEmpty()
-                           ? QRect(QPoint(0, 0), environment_.screenSize)
-                           : environment_.availableArea;
-    if (area.width() >= kOuterSize.width() && area.height() >= kOuterSize.height()) {
-        move(centredPosition(environment_.screenSize, kOuterSize, pos()));
-        return;
-    }
-    fitArea_ = area;
-    fitToArea();
-}
-
-// The largest window whose frame fits the area: the area itself. Before the window is first
-// shown its frame is not known: it counts as none until the desktop draws it (moveEvent).
-void TForm1::fitToArea() {
-    fitMargins_ = frameGeometry().size() - size();
-    resize(fitArea_.size() - fitMargins_);
-    move(fitArea_.topLeft());
-}
-
-// Once: the frame's size, when the desktop first draws one, is taken off the window's. Later
-// changes (the user maximising the window, say) are the desktop's to make.
-void TForm1::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (fitArea_.isValid() && frameGeometry().size() - size() != fitMargins_) {
-        fitToArea();
-        fitArea_ = QRect();
-    }
 }
 
 }  // namespace vantor::ui
