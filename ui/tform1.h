@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/errors.h"
 #include "engine/scan_options.h"
 #include "engine/window.h"
 #include "platform/file_checks.h"
 #include "platform/volumes.h"
 #include "settings/settings.h"
 #include "ui/line_memo.h"
+#include "ui/message_boxes.h"
 
 class QCheckBox;
 class QFrame;
@@ -183,7 +185,8 @@ class TForm1 : public QWidget, public EngineWindow {
     // The key that opens the directory list's selected entry.
     static bool opensDirectory(const QKeyEvent& event);
     // Runs a command and shows an error it throws in the error box, so that none reaches the
-    // event loop. Every handler runs through it.
+    // event loop. Every handler runs through it. An error raised for the user shows its own
+    // message; any other is told as unexpected. Either way the window goes on.
     template <typename Command>
     void guarded(Command&& command);
     void showError(const QString& message);
@@ -299,8 +302,10 @@ template <typename Command>
 void TForm1::guarded(Command&& command) {
     try {
         command();
-    } catch (const std::exception& e) {
+    } catch (const UserError& e) {
         showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(unexpectedErrorText(std::current_exception()));
     }
 }
 
