@@ -1,4 +1,4 @@
-// Start-up: the window's creation and FormCreate.
+// Start-up: the window's creation and FormCreate; the settings its controls take in and give.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
