@@ -88,32 +88,31 @@ std::string refuseOversizedSettings(SettingsPaths& paths) {
            "défaut, et ce fichier ne sera pas réécrit.";
 }
 
-void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths) {
-    rep_crt = readText(paths, kRepCrt, paths.firstFolder());
-    window.setEdit2Text(readEditText(paths, kEdit2, kDefaultEdit2Text));
-    window.setEdit3Text(readEditText(paths, kEdit3, kDefaultEdit3Text));
-    window.setFichierAutoriseChecked(readBool(paths, kFichierAutorise, true));
-    window.setExtensionExclueChecked(readBool(paths, kExtensionExclue, true));
-    window.setQueFicOuNonIndex(
-        clampItemIndex(readInteger(paths, kQueFicOuNon, 0), kQueFicOuNonItems));
-    window.setSousRepIndex(clampItemIndex(readInteger(paths, kSousRep, 1), kSousRepItems));
-    window.setTailleLimiteChecked(readBool(paths, kTailleLimite, true));
-    window.setLabel1Caption(rep_crt);
+StoredSettings lit_parametres(const SettingsPaths& paths) {
+    StoredSettings s;
+    s.rep_crt = readText(paths, kRepCrt, paths.firstFolder());
+    s.edit2Text = readEditText(paths, kEdit2, kDefaultEdit2Text);
+    s.edit3Text = readEditText(paths, kEdit3, kDefaultEdit3Text);
+    s.fichierAutoriseChecked = readBool(paths, kFichierAutorise, true);
+    s.extensionExclueChecked = readBool(paths, kExtensionExclue, true);
+    s.queFicOuNonIndex = clampItemIndex(readInteger(paths, kQueFicOuNon, 0), kQueFicOuNonItems);
+    s.sousRepIndex = clampItemIndex(readInteger(paths, kSousRep, 1), kSousRepItems);
+    s.tailleLimiteChecked = readBool(paths, kTailleLimite, true);
+    return s;
 }
 
-void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
-                           const SettingsPaths& paths) {
+void enregistre_parametres(const StoredSettings& settings, const SettingsPaths& paths) {
     if (paths.noHome || paths.refused ||
         (!paths.userFolder.empty() && !platform::makePrivateFolder(paths.userFolder)))
         writeFailed(paths);
-    write(paths, kRepCrt, rep_crt);
-    writeEditText(paths, kEdit2, window.edit2Text());
-    writeEditText(paths, kEdit3, window.edit3Text());
-    write(paths, kFichierAutorise, window.fichierAutoriseChecked());
-    write(paths, kExtensionExclue, window.extensionExclueChecked());
-    write(paths, kQueFicOuNon, window.queFicOuNonIndex());
-    write(paths, kSousRep, window.sousRepIndex());
-    write(paths, kTailleLimite, window.tailleLimiteChecked());
+    write(paths, kRepCrt, settings.rep_crt);
+    writeEditText(paths, kEdit2, settings.edit2Text);
+    writeEditText(paths, kEdit3, settings.edit3Text);
+    write(paths, kFichierAutorise, settings.fichierAutoriseChecked);
+    write(paths, kExtensionExclue, settings.extensionExclueChecked);
+    write(paths, kQueFicOuNon, settings.queFicOuNonIndex);
+    write(paths, kSousRep, settings.sousRepIndex);
+    write(paths, kTailleLimite, settings.tailleLimiteChecked);
 }
 
 }  // namespace vantor

@@ -7,38 +7,27 @@
 
 namespace vantor {
 
-// What the settings need from the window. Setting a check box or a radio group to a value
-// other than its current one acts as the user's click on it (the window runs the reset command);
-// setting the same value, or moving a radio group to no option (-1), runs nothing.
-class SettingsWindow {
-  public:
-    virtual ~SettingsWindow() = default;
-
-    virtual std::string edit2Text() const = 0;  // excluded extensions
-    virtual void setEdit2Text(const std::string& text) = 0;
-    virtual std::string edit3Text() const = 0;  // accepted names
-    virtual void setEdit3Text(const std::string& text) = 0;
-
-    virtual bool fichierAutoriseChecked() const = 0;  // CheckBox2_fichier_autorise
-    virtual void setFichierAutoriseChecked(bool checked) = 0;
-    virtual bool extensionExclueChecked() const = 0;  // CheckBox_extension_exclue
-    virtual void setExtensionExclueChecked(bool checked) = 0;
-    virtual bool tailleLimiteChecked() const = 0;  // CheckBox_taille_limite_inf
-    virtual void setTailleLimiteChecked(bool checked) = 0;
-
-    // Item indexes; -1 is no option selected.
-    virtual int queFicOuNonIndex() const = 0;  // RadioGroup_que_fic_ou_non, 3 items
-    virtual void setQueFicOuNonIndex(int index) = 0;
-    virtual int sousRepIndex() const = 0;  // RadioGroup_sous_rep_recursif, 2 items
-    virtual void setSousRepIndex(int index) = 0;
-
-    virtual void setLabel1Caption(const std::string& text) = 0;
-};
-
 // The defaults of the keys of Edit2 (excluded extensions) and Edit3 (accepted names): the
 // built-in lists.
 inline constexpr const char* kDefaultEdit2Text = kBuiltInExcludedExtensions;
 inline constexpr const char* kDefaultEdit3Text = kBuiltInAcceptedNames;
+
+// The eight keys' values, each member named after its key, defaulting to the key's own default
+// (the controls' design values) but for the directory, whose default depends on where the
+// program lives.
+struct StoredSettings {
+    std::string rep_crt;                        // the current directory, as its bytes
+    std::string edit2Text = kDefaultEdit2Text;  // excluded extensions
+    std::string edit3Text = kDefaultEdit3Text;  // accepted names
+    bool fichierAutoriseChecked = true;         // CheckBox2_fichier_autorise
+    bool extensionExclueChecked = true;         // CheckBox_extension_exclue
+    // Item indexes; -1 is no option selected.
+    int queFicOuNonIndex = 0;         // RadioGroup_que_fic_ou_non, 3 items
+    int sousRepIndex = 1;             // RadioGroup_sous_rep_recursif, 2 items
+    bool tailleLimiteChecked = true;  // CheckBox_taille_limite_inf
+
+    bool operator==(const StoredSettings&) const = default;
+};
 
 // Where the settings live and the program's folder, both derived from the program file's path.
 struct SettingsPaths {
@@ -75,10 +64,10 @@ SettingsPaths settingsPathsFor(const std::string& programFile);
 // settings file beside it; then in the user's settings folder.
 SettingsPaths currentSettingsPaths();
 
-// Reads the settings file into rep_crt and the window; never fails.
-void lit_parametres(SettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths);
+// Reads the settings file; never fails. A key missing or unreadable gives its default, an item
+// index out of range the nearest one.
+StoredSettings lit_parametres(const SettingsPaths& paths);
 // Writes the eight keys, in order; throws SettingsWriteError at the first key that fails.
-void enregistre_parametres(const SettingsWindow& window, const std::string& rep_crt,
-                           const SettingsPaths& paths);
+void enregistre_parametres(const StoredSettings& settings, const SettingsPaths& paths);
 
 }  // namespace vantor

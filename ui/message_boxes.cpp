@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <new>
+
 namespace vantor::ui {
 
 QString applicationTitle(const QString& programFile) {
@@ -21,6 +23,22 @@ QString errorBoxText(const QString& message) {
     if (!message.isEmpty() && message.back() > u'.')
         return message + u'.';
     return message;
+}
+
+QString unexpectedErrorText(const std::exception_ptr& error) {
+    const QString stopped = QStringLiteral(" La commande s'est arrêtée là.");
+    QString detail;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc&) {
+        detail = QStringLiteral("mémoire insuffisante");  // its what() names only its type
+    } catch (const std::exception& e) {
+        detail = QString::fromUtf8(e.what()).trimmed();
+    } catch (...) {
+    }
+    if (detail.isEmpty())
+        return QStringLiteral("Erreur inattendue.") + stopped;
+    return QStringLiteral("Erreur inattendue : ") + errorBoxText(detail) + stopped;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <exception>
+
 class QWidget;
 
 namespace vantor::ui {
@@ -13,6 +15,11 @@ QString applicationTitle(const QString& programFile);
 // The text of the error box: the error's text, with a period appended when its last character
 // sorts after the period.
 QString errorBoxText(const QString& message);
+
+// What the error box says of an error the program did not raise for the user (memory run out,
+// a fault of the program's own): the program's words, naming it unexpected, with the error's
+// own text for a report where it has one.
+QString unexpectedErrorText(const std::exception_ptr& error);
 
 // A plain message box with an "OK" button.
 void showMessageBox(QWidget* parent, const QString& title, const QString& text);

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/errors.h"
 #include "engine/scan_options.h"
 #include "engine/window.h"
 #include "platform/file_checks.h"
 #include "platform/volumes.h"
 #include "settings/settings.h"
 #include "ui/line_memo.h"
+#include "ui/message_boxes.h"
 
 class QCheckBox;
 class QFrame;
@@ -68,7 +70,7 @@ struct StartupEnvironment {
 // with their design values (tform1_construction.cpp), binds their events and runs FormCreate
 // (tform1_startup.cpp). The controls lie on a client area of the design size inside a scrolling
 // container, so that on a screen smaller than the window every control stays reachable.
-class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
+class TForm1 : public QWidget, public EngineWindow {
     Q_OBJECT
   public:
     explicit TForm1(StartupEnvironment environment, QWidget* parent = nullptr);
@@ -119,22 +121,13 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void saveSettings() override;
     void showMessage(const std::string& text) override;
 
-    // SettingsWindow
-    std::string edit2Text() const override;
-    void setEdit2Text(const std::string& text) override;
-    std::string edit3Text() const override;
-    void setEdit3Text(const std::string& text) override;
-    bool fichierAutoriseChecked() const override;
-    void setFichierAutoriseChecked(bool checked) override;
-    bool extensionExclueChecked() const override;
-    void setExtensionExclueChecked(bool checked) override;
-    bool tailleLimiteChecked() const override;
-    void setTailleLimiteChecked(bool checked) override;
-    int queFicOuNonIndex() const override;
-    void setQueFicOuNonIndex(int index) override;
-    int sousRepIndex() const override;
-    void setSousRepIndex(int index) override;
-    void setLabel1Caption(const std::string& text) override;
+    // The settings as the controls hold them, with the current directory.
+    StoredSettings storedSettings() const;
+    // Takes settings into the controls, in the order of their keys. A check box or a radio group
+    // given a value other than its current one acts as the user's click on it (the reset command
+    // runs); the same value, or a radio group moved to no option (-1), runs nothing. Label1 shows
+    // the directory.
+    void applySettings(const StoredSettings& settings);
 
   signals:
     // "Quitter" asks the application to end once the running handlers have returned.
@@ -146,7 +139,6 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     friend struct DesignTable;  // the table of controls names the members they go into
@@ -169,10 +161,6 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     void prepareNavigator();
     void showFileCount();
     void waitForFileList();
-    // The window's place at start-up: centred as designed on a screen that holds its frame,
-    // otherwise filling the area where it may open, its content scrolling.
-    void placeOnScreen();
-    void fitToArea();
 
     // Commands (tform1_commands.cpp).
     void Button1Click();
@@ -197,7 +185,8 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     // The key that opens the directory list's selected entry.
     static bool opensDirectory(const QKeyEvent& event);
     // Runs a command and shows an error it throws in the error box, so that none reaches the
-    // event loop. Every handler runs through it.
+    // event loop. Every handler runs through it. An error raised for the user shows its own
+    // message; any other is told as unexpected. Either way the window goes on.
     template <typename Command>
     void guarded(Command&& command);
     void showError(const QString& message);
@@ -249,10 +238,6 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
 
     QScrollArea* scroll_ = nullptr;
     QWidget* client_ = nullptr;  // the controls' parent: the design's client area, or larger
-    // Set while the window is fitted to an area smaller than its design frame and the desktop
-    // has drawn no frame around it yet: once it has, the window is fitted again with it.
-    QRect fitArea_;
-    QSize fitMargins_;
 
     struct Anchored {
         QWidget* control;
@@ -317,8 +302,10 @@ template <typename Command>
 void TForm1::guarded(Command&& command) {
     try {
         command();
-    } catch (const std::exception& e) {
+    } catch (const UserError& e) {
         showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showError(unexpectedErrorText(std::current_exception()));
     }
 }
 

@@ -385,62 +385,13 @@ void TForm1::pause(int milliseconds) {
 }
 
 void TForm1::saveSettings() {
-    enregistre_parametres(*this, rep_crt_, environment_.paths);
+    enregistre_parametres(storedSettings(), environment_.paths);
 }
 
 void TForm1::showMessage(const std::string& text) {
     if (ending_)
         return;  // the program is ending: the box closes at once
     showMessageBox(this, title_, qs(text));
-}
-
-std::string TForm1::edit2Text() const {
-    return Edit2->text().toStdString();
-}
-void TForm1::setEdit2Text(const std::string& text) {
-    Edit2->setText(qs(text));
-}
-std::string TForm1::edit3Text() const {
-    return Edit3->text().toStdString();
-}
-void TForm1::setEdit3Text(const std::string& text) {
-    Edit3->setText(qs(text));
-}
-
-bool TForm1::fichierAutoriseChecked() const {
-    return CheckBox2_fichier_autorise->isChecked();
-}
-void TForm1::setFichierAutoriseChecked(bool checked) {
-    CheckBox2_fichier_autorise->setChecked(checked);
-}
-bool TForm1::extensionExclueChecked() const {
-    return CheckBox_extension_exclue->isChecked();
-}
-void TForm1::setExtensionExclueChecked(bool checked) {
-    CheckBox_extension_exclue->setChecked(checked);
-}
-bool TForm1::tailleLimiteChecked() const {
-    return CheckBox_taille_limite_inf->isChecked();
-}
-void TForm1::setTailleLimiteChecked(bool checked) {
-    CheckBox_taille_limite_inf->setChecked(checked);
-}
-
-int TForm1::queFicOuNonIndex() const {
-    return RadioGroup_que_fic_ou_non->itemIndex();
-}
-void TForm1::setQueFicOuNonIndex(int index) {
-    RadioGroup_que_fic_ou_non->setItemIndex(index);
-}
-int TForm1::sousRepIndex() const {
-    return RadioGroup_sous_rep_recursif->itemIndex();
-}
-void TForm1::setSousRepIndex(int index) {
-    RadioGroup_sous_rep_recursif->setItemIndex(index);
-}
-
-void TForm1::setLabel1Caption(const std::string& text) {
-    setLabelText(Label1, qs(text));
 }
 
 }  // namespace vantor::ui

@@ -1,4 +1,4 @@
-// Start-up: the window's creation and FormCreate.
+// Start-up: the window's creation and FormCreate; the settings its controls take in and give.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -12,13 +12,13 @@
 
 #include "engine/util.h"
 #include "platform/locale.h"
-#include "ui/centring.h"
 #include "ui/form_fonts.h"
 #include "ui/message_boxes.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/paths.h"
 #include "ui/radio_group.h"
+#include "ui/screen_fit.h"
 #include "ui/tform1.h"
 
 namespace vantor::ui {
@@ -63,7 +63,7 @@ void TForm1::FormCreate() {
     setWindowTitle(QStringLiteral(" V a n t o r   v2.6"));
     rep_exe_ = environment_.paths.repExe;
     const std::string refused = refuseOversizedSettings(environment_.paths);
-    lit_parametres(*this, rep_crt_, environment_.paths);
+    applySettings(lit_parametres(environment_.paths));
     if (!refused.empty())
         showMessage(refused);
     prepareNavigator();
@@ -80,7 +80,7 @@ void TForm1::FormCreate() {
     // listing, and each runs before the window is shown, so that none undoes what the user does
     // meanwhile (a STOP, a run's processed directory).
     maj_rep_courant();
-    placeOnScreen();
+    ScreenFit::place(*this, kOuterSize, environment_.screenSize, environment_.availableArea);
     ListBox1->clear();
     Memo3->setGeometry(Label28->x(), Memo1->y() + 10, 402, 475);
     // Edit2 and Edit3 keep the lists read from the settings file.
@@ -97,34 +97,29 @@ void TForm1::FormCreate() {
     startupPending_ = !FileListBox1->isListed();
 }
 
-void TForm1::placeOnScreen() {
-    const QRect area = environment_.availableArea.isEmpty()
-                           ? QRect(QPoint(0, 0), environment_.screenSize)
-                           : environment_.availableArea;
-    if (area.width() >= kOuterSize.width() && area.height() >= kOuterSize.height()) {
-        move(centredPosition(environment_.screenSize, kOuterSize, pos()));
-        return;
-    }
-    fitArea_ = area;
-    fitToArea();
+StoredSettings TForm1::storedSettings() const {
+    return {.rep_crt = rep_crt_,
+            .edit2Text = Edit2->text().toStdString(),
+            .edit3Text = Edit3->text().toStdString(),
+            .fichierAutoriseChecked = CheckBox2_fichier_autorise->isChecked(),
+            .extensionExclueChecked = CheckBox_extension_exclue->isChecked(),
+            .queFicOuNonIndex = RadioGroup_que_fic_ou_non->itemIndex(),
+            .sousRepIndex = RadioGroup_sous_rep_recursif->itemIndex(),
+            .tailleLimiteChecked = CheckBox_taille_limite_inf->isChecked()};
 }
 
-// The largest window whose frame fits the area: the area itself. Before the window is first
-// shown its frame is not known: it counts as none until the desktop draws it (moveEvent).
-void TForm1::fitToArea() {
-    fitMargins_ = frameGeometry().size() - size();
-    resize(fitArea_.size() - fitMargins_);
-    move(fitArea_.topLeft());
-}
-
-// Once: the frame's size, when the desktop first draws one, is taken off the window's. Later
-// changes (the user maximising the window, say) are the desktop's to make.
-void TForm1::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    if (fitArea_.isValid() && frameGeometry().size() - size() != fitMargins_) {
-        fitToArea();
-        fitArea_ = QRect();
-    }
+// The controls' own signals carry the rule: a check box toggles, and a radio group reports a
+// click, only on a change, and a group moved to no option reports none.
+void TForm1::applySettings(const StoredSettings& settings) {
+    rep_crt_ = settings.rep_crt;
+    Edit2->setText(QString::fromStdString(settings.edit2Text));
+    Edit3->setText(QString::fromStdString(settings.edit3Text));
+    CheckBox2_fichier_autorise->setChecked(settings.fichierAutoriseChecked);
+    CheckBox_extension_exclue->setChecked(settings.extensionExclueChecked);
+    RadioGroup_que_fic_ou_non->setItemIndex(settings.queFicOuNonIndex);
+    RadioGroup_sous_rep_recursif->setItemIndex(settings.sousRepIndex);
+    CheckBox_taille_limite_inf->setChecked(settings.tailleLimiteChecked);
+    setLabelText(Label1, QString::fromStdString(rep_crt_));
 }
 
 }  // namespace vantor::ui

@@ -44,7 +44,7 @@ std::string stateAfterReading(const std::string& content) {
     dir.write("vantor.ini", content);
     FakeSettingsWindow w;
     std::string rep_crt;
-    lit_parametres(w, rep_crt, paths);
+    readInto(w, rep_crt, paths);
     EXPECT_EQ(w.label1, rep_crt);
     if (rep_crt == paths.repExe)
         rep_crt = "@";
@@ -109,7 +109,7 @@ TEST(DamagedSettings, ASettingsPathThatIsADirectoryReadsTheDefaults) {
     FakeSettingsWindow w;
     std::string rep_crt;
     const SettingsPaths paths = pathsIn(dir.path());
-    lit_parametres(w, rep_crt, paths);
+    readInto(w, rep_crt, paths);
     EXPECT_EQ(rep_crt, paths.repExe);
     EXPECT_TRUE(w.clicks.empty());
 }
@@ -133,7 +133,7 @@ TEST(DamagedSettings, WritingOverDamageKeepsTheRestAndReadsBack) {
         w.edit3 = "=1+1.mkv";
         w.tailleLimite = false;
         w.queFicOuNon = 2;
-        enregistre_parametres(w, "/d", paths);
+        writeFrom(w, "/d", paths);
 #ifndef _WIN32
         // The system's writer (Windows) rewrites a damaged file its own way.
         const std::string after = readFile(paths.iniFile);
@@ -143,7 +143,7 @@ TEST(DamagedSettings, WritingOverDamageKeepsTheRestAndReadsBack) {
 
         FakeSettingsWindow r;
         std::string rep_crt;
-        lit_parametres(r, rep_crt, paths);
+        readInto(r, rep_crt, paths);
         EXPECT_EQ(rep_crt, "/d");
         EXPECT_EQ(r.edit3, "=1+1.mkv");
         EXPECT_FALSE(r.tailleLimite);
@@ -202,13 +202,13 @@ TEST(DamagedSettings, FullFileSystemRaisesTheErrorAndKeepsTheFormerFile) {
 
     const SettingsPaths paths = pathsIn(dir.path() / "small");
     FakeSettingsWindow w;
-    enregistre_parametres(w, "/avant", paths);
+    writeFrom(w, "/avant", paths);
     const std::string former = readFile(paths.iniFile);
     small.fill();
 
     w.edit2 = std::string(3000, 'x');
     try {
-        enregistre_parametres(w, "/apres", paths);
+        writeFrom(w, "/apres", paths);
         ADD_FAILURE() << "no error";
     } catch (const SettingsWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + paths.iniFile);
@@ -241,11 +241,11 @@ TEST(DamagedSettings, FarTooLargeFileIsRefused) {
         EXPECT_TRUE(paths.refused);
         FakeSettingsWindow w;
         std::string rep_crt;
-        lit_parametres(w, rep_crt, paths);
+        readInto(w, rep_crt, paths);
         EXPECT_EQ(rep_crt, paths.repExe);
         EXPECT_EQ(w.edit3, kDefaultEdit3Text);
         try {
-            enregistre_parametres(w, rep_crt, paths);
+            writeFrom(w, rep_crt, paths);
             ADD_FAILURE() << "no error";
         } catch (const SettingsWriteError& e) {
             EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + paths.iniFile);
@@ -266,7 +266,7 @@ TEST(DamagedSettings, FarTooLargeFileIsRefused) {
     EXPECT_FALSE(paths.refused);
     FakeSettingsWindow w;
     std::string rep_crt;
-    lit_parametres(w, rep_crt, paths);
+    readInto(w, rep_crt, paths);
     EXPECT_EQ(w.edit3, "lu");
 }
 

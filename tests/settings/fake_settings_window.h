@@ -7,9 +7,10 @@
 
 namespace vantor::test {
 
-// A window whose controls start at their design values. Like the real one, a setter that changes
-// a check box, or moves a radio group to an option, counts as a click on that control.
-class FakeSettingsWindow : public SettingsWindow {
+// The window's controls as values, starting at their design values. Like the real window, it
+// takes in settings by the rule that a check box changed, or a radio group moved to an option,
+// counts as a click on that control; Label1 shows the directory.
+class FakeSettingsWindow {
   public:
     std::string edit2 = kDefaultEdit2Text;
     std::string edit3 = kDefaultEdit3Text;
@@ -21,30 +22,28 @@ class FakeSettingsWindow : public SettingsWindow {
     std::string label1;
     std::vector<std::string> clicks;
 
-    std::string edit2Text() const override { return edit2; }
-    void setEdit2Text(const std::string& text) override { edit2 = text; }
-    std::string edit3Text() const override { return edit3; }
-    void setEdit3Text(const std::string& text) override { edit3 = text; }
-
-    bool fichierAutoriseChecked() const override { return fichierAutorise; }
-    void setFichierAutoriseChecked(bool c) override {
-        set(fichierAutorise, c, "CheckBox2_fichier_autorise");
-    }
-    bool extensionExclueChecked() const override { return extensionExclue; }
-    void setExtensionExclueChecked(bool c) override {
-        set(extensionExclue, c, "CheckBox_extension_exclue");
-    }
-    bool tailleLimiteChecked() const override { return tailleLimite; }
-    void setTailleLimiteChecked(bool c) override {
-        set(tailleLimite, c, "CheckBox_taille_limite_inf");
+    // In the order of the keys, as the window takes them.
+    void apply(const StoredSettings& s) {
+        edit2 = s.edit2Text;
+        edit3 = s.edit3Text;
+        set(fichierAutorise, s.fichierAutoriseChecked, "CheckBox2_fichier_autorise");
+        set(extensionExclue, s.extensionExclueChecked, "CheckBox_extension_exclue");
+        set(queFicOuNon, s.queFicOuNonIndex, "RadioGroup_que_fic_ou_non");
+        set(sousRep, s.sousRepIndex, "RadioGroup_sous_rep_recursif");
+        set(tailleLimite, s.tailleLimiteChecked, "CheckBox_taille_limite_inf");
+        label1 = s.rep_crt;
     }
 
-    int queFicOuNonIndex() const override { return queFicOuNon; }
-    void setQueFicOuNonIndex(int i) override { set(queFicOuNon, i, "RadioGroup_que_fic_ou_non"); }
-    int sousRepIndex() const override { return sousRep; }
-    void setSousRepIndex(int i) override { set(sousRep, i, "RadioGroup_sous_rep_recursif"); }
-
-    void setLabel1Caption(const std::string& text) override { label1 = text; }
+    StoredSettings stored(const std::string& rep_crt) const {
+        return {.rep_crt = rep_crt,
+                .edit2Text = edit2,
+                .edit3Text = edit3,
+                .fichierAutoriseChecked = fichierAutorise,
+                .extensionExclueChecked = extensionExclue,
+                .queFicOuNonIndex = queFicOuNon,
+                .sousRepIndex = sousRep,
+                .tailleLimiteChecked = tailleLimite};
+    }
 
   private:
     void set(bool& state, bool value, const char* name) {
@@ -59,5 +58,18 @@ class FakeSettingsWindow : public SettingsWindow {
         index = value;
     }
 };
+
+// Start-up's part: the file read and taken in by the window, its directory into rep_crt.
+inline void readInto(FakeSettingsWindow& window, std::string& rep_crt, const SettingsPaths& paths) {
+    const StoredSettings read = lit_parametres(paths);
+    rep_crt = read.rep_crt;
+    window.apply(read);
+}
+
+// The save's part: what the window's controls hold, with the directory, written.
+inline void writeFrom(const FakeSettingsWindow& window, const std::string& rep_crt,
+                      const SettingsPaths& paths) {
+    enregistre_parametres(window.stored(rep_crt), paths);
+}
 
 }  // namespace vantor::test

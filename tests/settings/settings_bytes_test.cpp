@@ -52,7 +52,7 @@ TEST(SettingsBytes, ValuesTheWindowDidNotChangeAreWrittenBackByteForByte) {
 
         FakeSettingsWindow w;
         std::string rep_crt;
-        lit_parametres(w, rep_crt, paths);
+        readInto(w, rep_crt, paths);
         EXPECT_EQ(w.edit2, c.seen2);
         EXPECT_EQ(w.edit3, c.seen3);
         EXPECT_EQ(rep_crt,
@@ -60,7 +60,7 @@ TEST(SettingsBytes, ValuesTheWindowDidNotChangeAreWrittenBackByteForByte) {
                   "dia");
         EXPECT_EQ(w.label1, rep_crt);
 
-        enregistre_parametres(w, rep_crt, paths);
+        writeFrom(w, rep_crt, paths);
         EXPECT_EQ(readFile(paths.iniFile), former);
     }
 }
@@ -72,16 +72,16 @@ TEST(SettingsBytes, ChangedListsAreWrittenAsUtf8AndThePathAsItsBytes) {
 
     FakeSettingsWindow w;
     std::string rep_crt;
-    lit_parametres(w, rep_crt, paths);
+    readInto(w, rep_crt, paths);
     w.edit2 = "vidéo";
     w.edit3 += ",b.VOB";
     // A path is bytes to the system: a name in Latin-1 stays in Latin-1.
-    enregistre_parametres(w, "/films/\xE9t\xE9", paths);
+    writeFrom(w, "/films/\xE9t\xE9", paths);
     EXPECT_EQ(readFile(paths.iniFile),
               fileWith("/films/\xE9t\xE9", "vidéo", "S" + kReplacement + "rie.VOB,b.VOB"));
 
     FakeSettingsWindow again;
-    lit_parametres(again, rep_crt, paths);
+    readInto(again, rep_crt, paths);
     EXPECT_EQ(rep_crt, "/films/\xE9t\xE9");
     EXPECT_EQ(again.edit2, "vidéo");
 }
@@ -90,11 +90,11 @@ TEST(SettingsBytes, AnUnchangedListStillWritesAMissingKey) {
     TempDir dir;
     const SettingsPaths paths = settingsPathsFor((dir.path() / "vantor").string());
     FakeSettingsWindow w;
-    enregistre_parametres(w, "/d", paths);
+    writeFrom(w, "/d", paths);
     std::string rep_crt;
     FakeSettingsWindow back;
     back.edit2 = back.edit3 = "";
-    lit_parametres(back, rep_crt, paths);
+    readInto(back, rep_crt, paths);
     EXPECT_EQ(back.edit2, kDefaultEdit2Text);
     EXPECT_EQ(back.edit3, kDefaultEdit3Text);
     EXPECT_NE(readFile(paths.iniFile).find("edit3.text=VTS_01_1.VOB\n"), std::string::npos);

@@ -119,16 +119,16 @@ TEST(InstalledSettingsPaths, TheUsersFolderIsMadePrivateAtTheFirstWrite) {
         installedSettingsPathsFor("/usr/bin/vantor", PathStyle::Posix, home + "/.config/vantor");
     test::FakeSettingsWindow w;
     std::string rep_crt;
-    lit_parametres(w, rep_crt, p);
+    readInto(w, rep_crt, p);
     EXPECT_EQ(rep_crt, "/usr/bin");
     EXPECT_FALSE(std::filesystem::exists(home + "/.config"));
 
     w.tailleLimite = false;
-    enregistre_parametres(w, "/films", p);
+    writeFrom(w, "/films", p);
     EXPECT_EQ(modeOf(home + "/.config"), 0700u);
     EXPECT_EQ(modeOf(home + "/.config/vantor"), 0700u);
     test::FakeSettingsWindow back;
-    lit_parametres(back, rep_crt, p);
+    readInto(back, rep_crt, p);
     EXPECT_EQ(rep_crt, "/films");
     EXPECT_FALSE(back.tailleLimite);
 }
@@ -139,11 +139,11 @@ TEST(InstalledSettingsPaths, NoHomeFolderReadsTheDefaultsAndFailsTheWrite) {
     EXPECT_EQ(p.iniFile, "~/.config/vantor/vantor.ini");
     test::FakeSettingsWindow w;
     std::string rep_crt;
-    lit_parametres(w, rep_crt, p);
+    readInto(w, rep_crt, p);
     EXPECT_EQ(rep_crt, "/usr/bin");
     EXPECT_TRUE(w.clicks.empty());
     try {
-        enregistre_parametres(w, rep_crt, p);
+        writeFrom(w, rep_crt, p);
         ADD_FAILURE() << "no error";
     } catch (const SettingsWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans ~/.config/vantor/vantor.ini");
@@ -157,7 +157,7 @@ TEST(InstalledSettingsPaths, AFolderThatCannotBeMadeNamesTheSettingsFile) {
     const SettingsPaths p = installedSettingsPathsFor("/usr/bin/vantor", PathStyle::Posix, user);
     test::FakeSettingsWindow w;
     try {
-        enregistre_parametres(w, "/d", p);
+        writeFrom(w, "/d", p);
         ADD_FAILURE() << "no error";
     } catch (const SettingsWriteError& e) {
         EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + user + "/vantor.ini");

@@ -54,7 +54,7 @@ struct Read {
 
 Read readFrom(const SettingsPaths& paths) {
     Read r;
-    lit_parametres(r.window, r.rep_crt, paths);
+    readInto(r.window, r.rep_crt, paths);
     return r;
 }
 
@@ -114,7 +114,7 @@ TEST(Settings, RoundTripOfAllEightKeys) {
     before.sousRep = 0;
     const std::string rep_crt = "/home/zoé/Vidéos";
 
-    enregistre_parametres(before, rep_crt, paths);
+    writeFrom(before, rep_crt, paths);
     EXPECT_EQ(writtenForm(readFile(paths.iniFile)),
               writtenForm(generalSection(
                   {rep_crt, "srt,nfo", "Film d'été.mkv,a.avi", "0", "0", "2", "0", "0"})));
@@ -134,8 +134,21 @@ TEST(Settings, RoundTripOfAllEightKeys) {
 
     // Writing what was read changes nothing.
     const std::string first = readFile(paths.iniFile);
-    enregistre_parametres(r.window, r.rep_crt, paths);
+    writeFrom(r.window, r.rep_crt, paths);
     EXPECT_EQ(readFile(paths.iniFile), first);
+}
+
+// The value itself: its defaults are the keys' own, and what is written is read back whole.
+TEST(StoredSettings, DefaultsAndRoundTripAsAValue) {
+    TempDir dir;
+    SettingsPaths paths = pathsIn(dir);
+    StoredSettings expected;
+    expected.rep_crt = paths.repExe;
+    EXPECT_EQ(lit_parametres(paths), expected);
+
+    const StoredSettings written{"/mnt/d/Vidéos", "srt", "", false, true, -1, 0, false};
+    enregistre_parametres(written, paths);
+    EXPECT_EQ(lit_parametres(paths), written);
 }
 
 TEST(LitParametres, Booleans) {
@@ -198,7 +211,7 @@ TEST(Settings, ItemIndexesAreBroughtIntoRange) {
         EXPECT_EQ(r.window.sousRep, c.sousRepIndex);
         EXPECT_EQ(r.window.clicks, c.clicks);
 
-        enregistre_parametres(r.window, r.rep_crt, paths);
+        writeFrom(r.window, r.rep_crt, paths);
         EXPECT_EQ(platform::readProfileString("GENERAL", "RadioGroup_que_fic_ou_non.ItemIndex", "",
                                               paths.iniFile),
                   c.queFicWritten);
@@ -264,7 +277,7 @@ TEST(EnregistreParametres, LeavesTheRestOfTheFileByteForByte) {
     w.fichierAutorise = false;
     w.queFicOuNon = -1;
     w.sousRep = 0;
-    enregistre_parametres(w, "/new dir", paths);
+    writeFrom(w, "/new dir", paths);
     EXPECT_EQ(writtenForm(readFile(paths.iniFile)),
               writtenForm(handKept({"/new dir", "mkv", "", "0", "1", "-1", "0", "1"})));
 }
@@ -276,7 +289,7 @@ TEST(EnregistreParametres, MissingKeysGoAtTheEndOfTheSection) {
     dir.write("vantor.ini", "\xEF\xBB\xBF[GENERAL]\r\nedit3.text=x\r\n" + tail);
 
     FakeSettingsWindow w;
-    enregistre_parametres(w, "/d", paths);
+    writeFrom(w, "/d", paths);
     // The existing key keeps its place and its value is replaced; the seven others follow it.
     EXPECT_EQ(writtenForm(readFile(paths.iniFile)),
               writtenForm(
@@ -309,7 +322,7 @@ TEST(EnregistreParametres, UnwritableFileRaisesTheErrorAndKeepsWhatWasThere) {
         SettingsPaths paths = settingsPathsFor(c.programIn(dir).string());
         FakeSettingsWindow w;
         try {
-            enregistre_parametres(w, "/d", paths);
+            writeFrom(w, "/d", paths);
             ADD_FAILURE() << "no error";
         } catch (const SettingsWriteError& e) {
             EXPECT_EQ(std::string(e.what()), "Impossible d'écrire dans " + paths.iniFile);
@@ -335,7 +348,7 @@ TEST(EnregistreParametres, StopsAtTheFirstKeyThatFails) {
         if (!test::limitFileSize(firstTwo.size() + 50))
             return 2;
         try {
-            enregistre_parametres(w, "/d", paths);
+            writeFrom(w, "/d", paths);
         } catch (const SettingsWriteError&) {
             return 1;
         }
@@ -352,7 +365,7 @@ TEST(LitParametres, RenamedProgramReadsTheDefaults) {
     FakeSettingsWindow w;
     w.tailleLimite = false;
     w.queFicOuNon = 2;
-    enregistre_parametres(w, "/d", settingsPathsFor((dir.path() / "vantor").string()));
+    writeFrom(w, "/d", settingsPathsFor((dir.path() / "vantor").string()));
 
     SettingsPaths renamed = settingsPathsFor((dir.path() / "vantor-2.6").string());
     EXPECT_EQ(renamed.iniFile, (dir.path() / "vantor-2.ini").string());
@@ -370,7 +383,7 @@ TEST(LitParametres, AStartFolderIsTheDefaultDirectory) {
     EXPECT_EQ(r.window.label1, "/home/zoé/Vidéos");
 
     FakeSettingsWindow w;
-    enregistre_parametres(w, "/d", paths);
+    writeFrom(w, "/d", paths);
     EXPECT_EQ(readFrom(paths).rep_crt, "/d");
 }
 

@@ -49,6 +49,7 @@ class CommandsTest : public QObject {
     void stopOutsideARun();
     void sheetListHandsTheFocusToTheWindow();
     void optionsRunTheResetWhenTheyChange();
+    void settingsTakenInActAsClicksWhereTheyChange();
     void presetLists();
     void aideAndAClickInTheMemo();
     void ctrlShortcutWalksTheDirectory();
@@ -317,15 +318,58 @@ void CommandsTest::optionsRunTheResetWhenTheyChange() {
     clickItem(*w_, "RadioGroup_sous_rep_recursif_item0");  // the same again: no reset
     QVERIFY(!w_->scanLines().empty());
 
-    // From code as from the user, and only on a change.
-    w_->setQueFicOuNonIndex(0);
+    // From settings taken in as from the user, and only on a change.
+    const auto withKind = [this](int index) {
+        StoredSettings settings = w_->storedSettings();
+        settings.queFicOuNonIndex = index;
+        w_->applySettings(settings);
+    };
+    withKind(0);
     QVERIFY(!w_->scanLines().empty());
-    w_->setQueFicOuNonIndex(2);
+    withKind(2);
     QVERIFY(listsEmpty(*w_));
     QCOMPARE(w_->options().kindIndex, 2);
     fillLists(*w_);
-    w_->setQueFicOuNonIndex(-1);  // no item selected raises nothing
+    withKind(-1);  // no item selected raises nothing
     QVERIFY(!w_->scanLines().empty());
+}
+
+// Settings taken in at once: a check box or radio group changed resets the lists as its click
+// does; the texts, the directory and a group moved to no option do not. The controls then give
+// the same settings back, and Label1 shows the directory.
+void CommandsTest::settingsTakenInActAsClicksWhereTheyChange() {
+    const struct {
+        const char* what;
+        void (*change)(StoredSettings&);
+        bool resets;
+    } cases[] = {
+        {"nothing", [](StoredSettings&) {}, false},
+        {"accepted names", [](StoredSettings& s) { s.fichierAutoriseChecked = false; }, true},
+        {"excluded extensions", [](StoredSettings& s) { s.extensionExclueChecked = false; }, true},
+        {"size limit", [](StoredSettings& s) { s.tailleLimiteChecked = false; }, true},
+        {"kind", [](StoredSettings& s) { s.queFicOuNonIndex = 1; }, true},
+        {"no kind", [](StoredSettings& s) { s.queFicOuNonIndex = -1; }, false},
+        {"subdirectories", [](StoredSettings& s) { s.sousRepIndex = 0; }, true},
+        {"texts and directory",
+         [](StoredSettings& s) {
+             s.edit2Text = "srt";
+             s.edit3Text = "";
+             s.rep_crt = "/ailleurs/Vidéos";
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        const StoredSettings before = w_->storedSettings();
+        StoredSettings settings = before;
+        c.change(settings);
+        fillLists(*w_);
+        w_->applySettings(settings);
+        QVERIFY2(listsEmpty(*w_) == c.resets, c.what);
+        QVERIFY2(w_->storedSettings() == settings, c.what);
+        QCOMPARE(labelText(*w_, "Label1"), QString::fromStdString(settings.rep_crt));
+        w_->applySettings(before);
+    }
+    QCOMPARE(control<QLineEdit>(*w_, "Edit2")->text(), QString(kDefaultEdit2Text));
 }
 
 void CommandsTest::presetLists() {

@@ -117,7 +117,9 @@ void PastedListTest::anEditedListIsCopiedUntilTheNextFill() {
     folder_->root.file("autre/z.mkv", 12'000'000);
     w->findChild<QWidget*>("DirectoryListBox1")->setFocus();
     typeInto(*w, "FileEdit", "*.mkv");
-    w->setLabel1Caption(folder_->path("autre"));
+    StoredSettings settings = w->storedSettings();
+    settings.rep_crt = folder_->path("autre");
+    w->applySettings(settings);
     {
         BoxAnswerer boxes;
         click(*w, "SpeedButton1");
