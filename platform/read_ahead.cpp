@@ -47,6 +47,9 @@ constexpr std::chrono::milliseconds kSlowRead{2};
 // kSlowShare of their reads, before every reader that work waits for may start.
 constexpr std::size_t kSlowReadsToGrow = 4;
 constexpr std::size_t kSlowShare = 16;
+// Readers at most while reads answer at once: `/usr` read by 8 took 15% less processor time
+// than by 24, in the same time.
+constexpr std::size_t kFastReaders = 8;
 // Directories that such a walk reads alone before it has readers take the ones it will reach
 // later: a small tree is over before a thread would have started.
 constexpr std::size_t kWalkAlone = 512;
@@ -339,13 +342,13 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     }
 
     // Whether work that no reader is free for starts one more: one for each time a walk waited
-    // on the readers past its watch, all that may once a read took long. On a local disk a few
-    // readers keep ahead of the walk, and more only contend for the lock and the processor; on
-    // a share every reader pays.
+    // on the readers past its watch, up to kFastReaders, and all that may once reads take long.
+    // On a local disk a few readers keep ahead of the walk, and more only contend for the lock
+    // and the processor; on a share every reader pays.
     bool mayGrow() {
         if (workers == 0 || slowReads)
             return true;
-        if (growth == 0)
+        if (growth == 0 || workers >= kFastReaders)
             return false;
         --growth;
         return true;
@@ -780,6 +783,12 @@ struct ReadAheadSearch::Level {
     std::shared_ptr<ReadAheadPool::Node> curChild;  // the current entry's, read ahead
     bool curOpened = false;
     std::unique_ptr<DirectoryRead> self;  // the walk reads this directory itself
+    // The first batch is there for the first next(), found as the level was entered; `last`: the
+    // batch kept is the directory's last, which ends the directory without the lock; `finished`:
+    // it ended so, and the level closes without it.
+    bool primed = false;
+    bool last = false;
+    bool finished = false;
 };
 
 namespace {
@@ -844,6 +853,15 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
     }
 }
 
+// With the lock held: the level's batch is `b`, the first of its node's; whether it is the
+// directory's last, read to its end, so that the walk needs the lock no more in it.
+void takeBatch(ReadAheadSearch::Level& l, Batch& b) {
+    const ReadAheadPool::Node& n = *l.node;
+    l.batch = &b;
+    l.last = n.state == ReadAheadPool::Node::State::Ended && !n.cancelled && l.self == nullptr &&
+             &n.batches.back() == &b;
+}
+
 }  // namespace
 
 ReadAheadSearch::ReadAheadSearch(ReadAheadPool& pool, ReadAheadHints hints)
@@ -857,17 +875,35 @@ ReadAheadSearch::~ReadAheadSearch() {
         close();
 }
 
-bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
-    using State = ReadAheadPool::Node::State;
+// Called with the lock held, left without it.
+bool ReadAheadSearch::start(std::unique_lock<std::mutex>& lock,
+                            std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     std::unique_ptr<DirectoryRead> done;  // closed once the lock is let go
-    auto lock = locked(shared_->mutex);
+    const bool entered = enter(lock, std::move(n), wait, done);
+    shared_->unlockAndTell(lock);
+    return entered;
+}
+
+// With the lock held.
+bool ReadAheadSearch::enter(std::unique_lock<std::mutex>& lock,
+                            std::shared_ptr<ReadAheadPool::Node> n, bool wait,
+                            std::unique_ptr<DirectoryRead>& done) {
+    using State = ReadAheadPool::Node::State;
     ReadAheadPool::Node& node = *n;
+    // The first batch, when there is one, is taken now: its first next() then needs no lock.
+    const auto entering = [&](Level&& l) {
+        if (!node.batches.empty() && !node.cancelled) {
+            takeBatch(l, node.batches.front());
+            l.primed = true;
+        }
+        levels_.push_back(std::move(l));
+    };
     if (wait && mayRead(node)) {
         Level l;
         l.node = n;
         readItself(lock, l, done);
         if (node.opened && !node.cancelled) {
-            levels_.push_back(std::move(l));
+            entering(std::move(l));
             return true;
         }
     }
@@ -898,7 +934,7 @@ bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     }
     Level l;
     l.node = std::move(n);
-    levels_.push_back(std::move(l));
+    entering(std::move(l));
     return true;
 }
 
@@ -921,7 +957,8 @@ bool ReadAheadSearch::open(const std::string& dir) {
         shared_->push(n, !itself, itself);
         shared_->unlockAndTell(lock);
     }
-    return start(std::move(n), true);
+    auto lock = locked(shared_->mutex);
+    return start(lock, std::move(n), true);
 }
 
 bool ReadAheadSearch::openChild() {
@@ -931,8 +968,9 @@ bool ReadAheadSearch::openChild() {
         return false;
     Level& l = levels_.back();
     std::shared_ptr<ReadAheadPool::Node> c;
+    // One hold of the lock for taking the subdirectory and entering it.
+    auto lock = locked(shared_->mutex);
     {
-        auto lock = locked(shared_->mutex);
         l.curOpened = true;
         if (l.curChild != nullptr && !l.curChild->cancelled) {
             c = l.curChild;
@@ -949,9 +987,8 @@ bool ReadAheadSearch::openChild() {
             c->taken = true;
             shared_->push(c);
         }
-        shared_->unlockAndTell(lock);
     }
-    return start(std::move(c), false);
+    return start(lock, std::move(c), false);
 }
 
 void ReadAheadSearch::close() {
@@ -960,6 +997,13 @@ void ReadAheadSearch::close() {
     std::unique_ptr<DirectoryRead> self = std::move(levels_.back().self);
     if (self != nullptr)
         --openItself_;
+    // Read to its end and walked through: no reader has anything left of it, nor below it.
+    if (levels_.back().finished && self == nullptr) {
+        // Its batches are the walk's alone now; their memory goes back while it is warm.
+        levels_.back().node->batches.clear();
+        levels_.pop_back();
+        return;
+    }
     {
         auto lock = locked(shared_->mutex);
         Level& l = levels_.back();
@@ -984,6 +1028,27 @@ bool ReadAheadSearch::next() {
     // Within a batch, nothing the readers touch: a published batch never changes, and its place
     // in the list holds while they append.
     // A subdirectory that the walk went through is closed already: dropping it needs no lock.
+    if (l.primed) {
+        l.primed = false;
+        l.started = true;
+        l.cur = &l.batch->data.entries[0];
+        l.curName = l.batch->data.name(*l.cur);
+        if (!l.batch->children.empty() && l.batch->children[0].first == 0) {
+            l.curChild = l.batch->children[0].second;
+            l.childAt = 1;
+        }
+        return true;
+    }
+    if (l.finished)
+        return false;
+    if (l.batch != nullptr && (l.curChild == nullptr || l.curOpened) && l.started && l.last &&
+        l.inBatch + 1 >= l.batch->data.entries.size()) {
+        l.curChild.reset();
+        l.curOpened = false;
+        l.cur = nullptr;
+        l.finished = true;
+        return false;
+    }
     if (l.batch != nullptr && (l.curChild == nullptr || l.curOpened) && l.started &&
         l.inBatch + 1 < l.batch->data.entries.size()) {
         l.curChild.reset();
@@ -1043,7 +1108,7 @@ bool ReadAheadSearch::next() {
         return false;
     }
     Batch& b = n.batches.front();
-    l.batch = &b;
+    takeBatch(l, b);
     l.cur = &b.data.entries[l.inBatch];
     l.curName = b.data.name(*l.cur);
     if (l.childAt < b.children.size() && b.children[l.childAt].first == l.inBatch) {
