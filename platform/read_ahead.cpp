@@ -43,6 +43,13 @@ constexpr int kHandleTries = 200;
 // A walk that may read for itself does so while its reads answer within this; past it, the
 // directory is on a disk that spins up or a share, where readers in parallel pay.
 constexpr std::chrono::milliseconds kSlowRead{2};
+// Readers' reads that took longer than kSlowRead, at least this many and more than one in
+// kSlowShare of their reads, before every reader that work waits for may start.
+constexpr std::size_t kSlowReadsToGrow = 4;
+constexpr std::size_t kSlowShare = 16;
+// Readers at most while reads answer at once: `/usr` read by 8 took 15% less processor time
+// than by 24, in the same time.
+constexpr std::size_t kFastReaders = 8;
 // Directories that such a walk reads alone before it has readers take the ones it will reach
 // later: a small tree is over before a thread would have started.
 constexpr std::size_t kWalkAlone = 512;
@@ -189,10 +196,20 @@ struct DirectoryRead {
     DirectoryStream stream;
     std::shared_ptr<DirectoryHandle> handle;  // for its subdirectories, while it is open
     bool noMemory = false;                    // a batch could not be made
+    int closedFailure = 0;                    // the stream's, once closed early
     int failure() const {
         if (const int f = stream.failure(); f != 0)
             return f;
+        if (closedFailure != 0)
+            return closedFailure;
         return noMemory ? outOfMemoryError() : 0;
+    }
+    // Closes a directory read to its end before its batch is handed over, so that the reader
+    // takes the lock once for the hand-over, the end and its next directory.
+    void closeRead() {
+        closedFailure = stream.failure();
+        stream = DirectoryStream();
+        handle.reset();
     }
 };
 
@@ -276,6 +293,12 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     std::size_t busy = 0;      // in a read
     std::size_t idle = 0;      // waiting for work
     std::size_t starting = 0;  // started and not yet at work: they look at the queue first
+    std::size_t growth = 0;    // readers that may still be started for work that waits
+    // Whether directories take readers long to open and read, from how many did: on a loaded
+    // machine a reader preempted in a read now and then makes it slow too.
+    bool slowReads = false;
+    std::size_t reads = 0;
+    std::size_t slowReadCount = 0;
     bool ending = false;
     std::condition_variable ended;
 
@@ -311,11 +334,24 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             // Readers start as work comes, one at a time: a thread costs a fraction of a
             // millisecond to start, and a walk of a small tree is over before many would be at
             // work. None while one that is idle or starting can take the directory.
-            if (wakes >= idle + starting && starting == 0 && roomFor(pushed))
+            if (wakes >= idle + starting && starting == 0 && roomFor(pushed) && mayGrow())
                 startWorker();
             else
                 ++wakes;
         }
+    }
+
+    // Whether work that no reader is free for starts one more: one for each time a walk waited
+    // on the readers past its watch, up to kFastReaders, and all that may once reads take long.
+    // On a local disk a few readers keep ahead of the walk, and more only contend for the lock
+    // and the processor; on a share every reader pays.
+    bool mayGrow() {
+        if (workers == 0 || slowReads)
+            return true;
+        if (growth == 0 || workers >= kFastReaders)
+            return false;
+        --growth;
+        return true;
     }
 
     // Whether a reader may be started for work below `n`'s root. Readers stuck below other
@@ -451,6 +487,11 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     const auto surplus = [&] { return s.workers - s.stuck > s.options.threads; };
     --s.starting;
     for (;;) {
+        // What the last directory's hand-over woke for is told before this reader sleeps.
+        if ((s.wakes > 0 || s.news) && !(s.ending || surplus() || s.mayStart())) {
+            s.unlockAndTell(lock);
+            lockSpinning(lock);
+        }
         ++s.idle;
         s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
         --s.idle;
@@ -460,11 +501,12 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
         // A walk that reads for itself may have taken it already.
         if (!n->cancelled && n->state == Node::State::Queued) {
             // One more reader at a time while work waits that no reader is free for.
-            if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()))
+            if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()) &&
+                s.mayGrow())
                 s.startWorker();
             s.read(lock, n, buffer);
             if (++directories == kRoomAfter) {
-                lock.unlock();
+                s.unlockAndTell(lock);
                 makeRoom();
                 lockSpinning(lock);
             }
@@ -472,6 +514,7 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     }
     --s.workers;
     s.ended.notify_all();
+    s.unlockAndTell(lock);
 }
 
 // Called and left with the lock held; the file system is touched only without it.
@@ -484,14 +527,25 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     unlockAndTell(lock);
     beforeReading(*n);
     DirectoryRead r;
+    const Clock::time_point began = Clock::now();
     const bool opened = openDirectory(lock, *n, std::move(parent), r, 0);
     // A batch and its subdirectories' nodes are made without the lock: only this reader writes
     // `n->entries`, and the rest of what a child is made of is fixed. The first batch is read
-    // before the opening is told: on a local disk the two come microseconds apart.
+    // before the opening is told: on a local disk the two come microseconds apart. A small
+    // directory is read to its end and closed first, as the floor does (the read after a short
+    // one is most likely the empty one): the lock is then taken once for the opening, the batch,
+    // the end and the reader's next directory, where many readers contend for it.
     Batch b;
     std::vector<std::shared_ptr<Node>> children;
-    bool more = opened && readBatch(*n, r, hints, buffer, b, children);
+    bool more = opened && readBatch(*n, r, hints, buffer, b, children, kSmallDirectory);
+    const bool whole = opened && !more;
+    if (whole)
+        r.closeRead();  // without the lock: a share may take its time
+    const bool slow = Clock::now() - began > kSlowRead;
     lockSpinning(lock);
+    ++reads;
+    if (slow && ++slowReadCount >= kSlowReadsToGrow && slowReadCount * kSlowShare > reads)
+        slowReads = true;
     tellOpened(*n, opened, r);
     for (bool first = true; opened; first = false) {
         if (!first) {
@@ -506,6 +560,8 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     }
     --busy;
     finish(*n, r);
+    if (whole || !opened)
+        return;
     // Closed without the lock: a share may take its time.
     unlockAndTell(lock);
     r = DirectoryRead();
@@ -727,6 +783,12 @@ struct ReadAheadSearch::Level {
     std::shared_ptr<ReadAheadPool::Node> curChild;  // the current entry's, read ahead
     bool curOpened = false;
     std::unique_ptr<DirectoryRead> self;  // the walk reads this directory itself
+    // The first batch is there for the first next(), found as the level was entered; `last`: the
+    // batch kept is the directory's last, which ends the directory without the lock; `finished`:
+    // it ended so, and the level closes without it.
+    bool primed = false;
+    bool last = false;
+    bool finished = false;
 };
 
 namespace {
@@ -763,6 +825,7 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
     // is woken only when that takes longer than the watch, or when the budget held it back.
     if (watch(n, lock, ready))
         return true;
+    s.growth = std::min<std::size_t>(s.growth + 1, s.options.threads);
     if (!n.wanted) {
         n.wanted = true;
         if (n.state == ReadAheadPool::Node::State::Queued) {
@@ -790,6 +853,15 @@ bool waitUntil(ReadAheadPool::Shared& s, const ReadAheadHints& hints,
     }
 }
 
+// With the lock held: the level's batch is `b`, the first of its node's; whether it is the
+// directory's last, read to its end, so that the walk needs the lock no more in it.
+void takeBatch(ReadAheadSearch::Level& l, Batch& b) {
+    const ReadAheadPool::Node& n = *l.node;
+    l.batch = &b;
+    l.last = n.state == ReadAheadPool::Node::State::Ended && !n.cancelled && l.self == nullptr &&
+             &n.batches.back() == &b;
+}
+
 }  // namespace
 
 ReadAheadSearch::ReadAheadSearch(ReadAheadPool& pool, ReadAheadHints hints)
@@ -803,17 +875,35 @@ ReadAheadSearch::~ReadAheadSearch() {
         close();
 }
 
-bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
-    using State = ReadAheadPool::Node::State;
+// Called with the lock held, left without it.
+bool ReadAheadSearch::start(std::unique_lock<std::mutex>& lock,
+                            std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     std::unique_ptr<DirectoryRead> done;  // closed once the lock is let go
-    auto lock = locked(shared_->mutex);
+    const bool entered = enter(lock, std::move(n), wait, done);
+    shared_->unlockAndTell(lock);
+    return entered;
+}
+
+// With the lock held.
+bool ReadAheadSearch::enter(std::unique_lock<std::mutex>& lock,
+                            std::shared_ptr<ReadAheadPool::Node> n, bool wait,
+                            std::unique_ptr<DirectoryRead>& done) {
+    using State = ReadAheadPool::Node::State;
     ReadAheadPool::Node& node = *n;
+    // The first batch, when there is one, is taken now: its first next() then needs no lock.
+    const auto entering = [&](Level&& l) {
+        if (!node.batches.empty() && !node.cancelled) {
+            takeBatch(l, node.batches.front());
+            l.primed = true;
+        }
+        levels_.push_back(std::move(l));
+    };
     if (wait && mayRead(node)) {
         Level l;
         l.node = n;
         readItself(lock, l, done);
         if (node.opened && !node.cancelled) {
-            levels_.push_back(std::move(l));
+            entering(std::move(l));
             return true;
         }
     }
@@ -844,7 +934,7 @@ bool ReadAheadSearch::start(std::shared_ptr<ReadAheadPool::Node> n, bool wait) {
     }
     Level l;
     l.node = std::move(n);
-    levels_.push_back(std::move(l));
+    entering(std::move(l));
     return true;
 }
 
@@ -867,7 +957,8 @@ bool ReadAheadSearch::open(const std::string& dir) {
         shared_->push(n, !itself, itself);
         shared_->unlockAndTell(lock);
     }
-    return start(std::move(n), true);
+    auto lock = locked(shared_->mutex);
+    return start(lock, std::move(n), true);
 }
 
 bool ReadAheadSearch::openChild() {
@@ -877,8 +968,9 @@ bool ReadAheadSearch::openChild() {
         return false;
     Level& l = levels_.back();
     std::shared_ptr<ReadAheadPool::Node> c;
+    // One hold of the lock for taking the subdirectory and entering it.
+    auto lock = locked(shared_->mutex);
     {
-        auto lock = locked(shared_->mutex);
         l.curOpened = true;
         if (l.curChild != nullptr && !l.curChild->cancelled) {
             c = l.curChild;
@@ -895,9 +987,8 @@ bool ReadAheadSearch::openChild() {
             c->taken = true;
             shared_->push(c);
         }
-        shared_->unlockAndTell(lock);
     }
-    return start(std::move(c), false);
+    return start(lock, std::move(c), false);
 }
 
 void ReadAheadSearch::close() {
@@ -906,6 +997,13 @@ void ReadAheadSearch::close() {
     std::unique_ptr<DirectoryRead> self = std::move(levels_.back().self);
     if (self != nullptr)
         --openItself_;
+    // Read to its end and walked through: no reader has anything left of it, nor below it.
+    if (levels_.back().finished && self == nullptr) {
+        // Its batches are the walk's alone now; their memory goes back while it is warm.
+        levels_.back().node->batches.clear();
+        levels_.pop_back();
+        return;
+    }
     {
         auto lock = locked(shared_->mutex);
         Level& l = levels_.back();
@@ -930,6 +1028,27 @@ bool ReadAheadSearch::next() {
     // Within a batch, nothing the readers touch: a published batch never changes, and its place
     // in the list holds while they append.
     // A subdirectory that the walk went through is closed already: dropping it needs no lock.
+    if (l.primed) {
+        l.primed = false;
+        l.started = true;
+        l.cur = &l.batch->data.entries[0];
+        l.curName = l.batch->data.name(*l.cur);
+        if (!l.batch->children.empty() && l.batch->children[0].first == 0) {
+            l.curChild = l.batch->children[0].second;
+            l.childAt = 1;
+        }
+        return true;
+    }
+    if (l.finished)
+        return false;
+    if (l.batch != nullptr && (l.curChild == nullptr || l.curOpened) && l.started && l.last &&
+        l.inBatch + 1 >= l.batch->data.entries.size()) {
+        l.curChild.reset();
+        l.curOpened = false;
+        l.cur = nullptr;
+        l.finished = true;
+        return false;
+    }
     if (l.batch != nullptr && (l.curChild == nullptr || l.curOpened) && l.started &&
         l.inBatch + 1 < l.batch->data.entries.size()) {
         l.curChild.reset();
@@ -989,7 +1108,7 @@ bool ReadAheadSearch::next() {
         return false;
     }
     Batch& b = n.batches.front();
-    l.batch = &b;
+    takeBatch(l, b);
     l.cur = &b.data.entries[l.inBatch];
     l.curName = b.data.name(*l.cur);
     if (l.childAt < b.children.size() && b.children[l.childAt].first == l.inBatch) {
@@ -1029,6 +1148,9 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
             s.pop();
         n.state = ReadAheadPool::Node::State::Reading;
         n.byWalk = true;
+        // Readers at work did not reach it first: one more may start.
+        if (s.workers > 0)
+            s.growth = std::max<std::size_t>(s.growth, 1);
         parent = std::move(n.parentHandle);
         ++openItself_;
         ++readItself_;

@@ -99,7 +99,10 @@ class ReadAheadSearch {
     struct Level;
 
   private:
-    bool start(std::shared_ptr<ReadAheadPool::Node> node, bool wait);
+    bool start(std::unique_lock<std::mutex>& lock, std::shared_ptr<ReadAheadPool::Node> node,
+               bool wait);
+    bool enter(std::unique_lock<std::mutex>& lock, std::shared_ptr<ReadAheadPool::Node> node,
+               bool wait, std::unique_ptr<DirectoryRead>& done);
     bool mayRead(const ReadAheadPool::Node& n) const;
     void handOver(const std::shared_ptr<ReadAheadPool::Node>& n);
     void readItself(std::unique_lock<std::mutex>& lock, Level& l,

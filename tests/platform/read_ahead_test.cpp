@@ -93,11 +93,13 @@ TEST(ReadAhead, SameStepsWhoeverReads) {
     test::TempDir tmp;
     makeTree(tmp);
     const auto cases = [] {
-        std::vector<Recorder> c(5);
+        std::vector<Recorder> c(6);
         c[1].pruned = "b";
         c[2].stopAt = 37;
         c[3].stopAt = 2500;
         c[4].sizes = [](std::string_view name) { return name.size() > 6; };
+        // Small directories whose subdirectories, the last entry among them, are passed by.
+        c[5].pruned = "s";
         return c;
     }();
     for (std::size_t k = 0; k < cases.size(); ++k) {
