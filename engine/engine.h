@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/path_style.h"
@@ -69,18 +70,34 @@ class Engine {
     // then counts it and appends its scan-list line. Throws ConversionError for a bad Edit1.
     void ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
                        std::uint64_t sizeBytes, std::uint8_t level);
-    // Writes Label28 from the scan state.
+    // Shows the totals (Label28) from the scan state.
     void affiche_total();
 
     // Walks `dir` (and its subdirectories when asked) with `mask` at `level`.
     void _stocke_dans_memo(const std::string& dir, const std::string& mask, std::uint8_t level);
 
-    // "Traiter": the processing run over the directory the window shows.
-    void SpeedButton1Click();
+    // "Traiter": the processing run of `maskList` (FileEdit) for the directory `currentDir`
+    // (Label1). Each mask walks the directory shown at the time it starts.
+    RunOutcome SpeedButton1Click(const std::string& currentDir, const std::string& maskList);
     // Copies the spreadsheet list, as it stands, to the clipboard.
     void Copierdanslepressepaier1Click();
     // "Réinitialiser => ": empties the lists and clears the listing counters.
     void SpeedButton_initialisationClick();
+
+    // The directory that the navigator (DirectoryListBox1) shows, which each of a run's masks
+    // walks; the window sets it as it changes.
+    void setDirectoryShown(std::string dir) { directoryShown_ = std::move(dir); }
+    const std::string& directoryShown() const { return directoryShown_; }
+
+    const EngineLists& lists() const { return lists_; }
+    // The user replaced the scan list's text (Memo1) with these lines, or the spreadsheet list's
+    // (Memo2). A scan line that is the same text as a line of the list keeps what is known of
+    // its entry.
+    void scanListEdited(std::vector<std::string> lines);
+    void sheetListEdited(std::vector<std::string> lines);
+    // For each directory, in turn, whether a run would process it rather than refuse it as
+    // processed already, from the processed list as it stands.
+    std::vector<bool> wouldRun(const std::vector<std::string>& dirs) const;
 
     // True when, since the last reset command, an entry was left out because of the line cap.
     bool capReached() const { return capReached_; }
@@ -113,8 +130,8 @@ class Engine {
     bool capReached_ = false;
     std::unordered_set<std::string> unread_;
     std::string firstUnread_;
-    // The scan-list lines made, since the last reset command, for paths that are not UTF-8.
-    std::unordered_set<std::string> nonUtf8Lines_;
+    EngineLists lists_;
+    std::string directoryShown_;
     std::future<void> collationLoaded_;  // valid once the collation's loading started
     bool collationAsked_ = false;
 };

@@ -1,6 +1,6 @@
 // The directory walk: the engine's policy for each entry that the platform's walker delivers.
-// Commands nested in processEvents() may reset the scan state or start another walk, so the
-// visitor reads the state and the options afresh at every step.
+// Commands nested in the window's handling of events may reset the scan state or start another
+// walk, so the visitor reads the state and the options afresh at every step.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -81,21 +81,23 @@ class EngineVisitor : public platform::WalkVisitor {
     bool descends() const override { return window_.options().subdirIndex > 0; }
 
     bool waiting() override {
-        window_.processEventsWhileWaiting();
+        if (window_.betweenEntries(Between::Waiting))
+            state_.arret_demande = true;
         return !state_.arret_demande;
     }
 
     bool afterEntry() override {
         const bool past = past_.back();
         past_.pop_back();
-        window_.processEvents();
+        if (window_.betweenEntries(Between::Entries))
+            state_.arret_demande = true;
         if (state_.arret_demande)
             return false;
         if (past)
             return true;
         countSaturating(state_.compteur_examines);
         if (state_.compteur_examines % 20 == 0)
-            window_.setProgressText(std::to_string(state_.compteur_examines));
+            window_.progress(std::to_string(state_.compteur_examines));
         return true;
     }
 

@@ -77,25 +77,83 @@ bool isDigits(const QString& text) {
 
 }  // namespace
 
-void TForm1::processEvents() {
-    walking_ = true;
-    const auto now = std::chrono::steady_clock::now();
-    if (now - lastEvents_ < kEventInterval)
-        return;
+void TForm1::handleEvents() {
     flushScanLines();
     presentLabels();
-    walkEvents_ = true;
     QCoreApplication::processEvents();
-    walkEvents_ = false;
     lastEvents_ = std::chrono::steady_clock::now();
+    commitEdits();
 }
 
-void TForm1::processEventsNow() {
-    walking_ = false;
-    flushScanLines();
+bool TForm1::betweenEntries(Between moment) {
+    if (moment == Between::Waiting) {
+        handleEvents();
+    } else {
+        if (std::chrono::steady_clock::now() - lastEvents_ < kEventInterval)
+            return false;
+        walkEvents_ = true;
+        handleEvents();
+        walkEvents_ = false;
+    }
+    // STOP, Esc and "Quitter" set the engine's stop flag themselves.
+    return false;
+}
+
+void TForm1::commitEdits() {
+    if (scanEdited_) {
+        scanEdited_ = false;
+        flushScanLines();
+        engine_.scanListEdited(memoLines(Memo1));
+    }
+    if (sheetEdited_) {
+        sheetEdited_ = false;
+        engine_.sheetListEdited(memoLines(Memo2));
+    }
+    engine_.setDirectoryShown(directoryShown());
+}
+
+void TForm1::runAccepted(const std::string& dir, const std::string& maskList) {
+    ++runs_;
+    setBusyCursor(true);
+    progress("Traitement en cours...");
     presentLabels();
-    QCoreApplication::processEvents();
-    lastEvents_ = std::chrono::steady_clock::now();
+    Label13->repaint();
+    pause(1000);
+    ListBox1->addItem(qs(dir));
+    setLabelText(Label7, qs(maskList));
+}
+
+void TForm1::walkStarted(const std::string& mask) {
+    setLabelText(Label7, qs("*" + mask));
+    ++walks_;
+}
+
+bool TForm1::walkEnded() {
+    walks_ = std::max(0, walks_ - 1);
+    handleEvents();
+    return false;
+}
+
+void TForm1::runEnded(const RunOutcome& outcome) {
+    switch (outcome.kind) {
+        case RunOutcome::Kind::Refused:
+            showMessage(outcome.message);
+            return;
+        case RunOutcome::Kind::Failed:
+            runs_ = std::max(0, runs_ - 1);
+            setBusyCursor(false);
+            return;
+        case RunOutcome::Kind::Ran:
+        case RunOutcome::Kind::Stopped:
+            break;
+    }
+    saveSettings();  // a failure comes back as the run's
+    runs_ = std::max(0, runs_ - 1);
+    pause(1000);
+    Panel3->setVisible(false);
+    progress("Terminé");
+    setBusyCursor(false);
+    showMessage(message_resume(outcome.summary));
 }
 
 bool TForm1::event(QEvent* event) {
@@ -129,31 +187,22 @@ void TForm1::postDeferredPaint() {
 }
 
 // A text widget gives back its lines changed (a no-break space as a blank, for one): the
-// engine's lines are kept as they were made, and a memo's text is read only once edited.
+// engine's lines are kept as they were made, and a memo's text is read only once edited. A memo
+// emptied is its list emptied, whoever did it: the lines not shown yet reach it after, and stay.
 void TForm1::watchListEdits() {
-    // A memo emptied is its list emptied, whoever did it: the lines not shown yet stay.
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        if (fillingMemos_)
-            return;
-        scanEdited_ = !Memo1->document()->isEmpty();
-        if (!scanEdited_) {
-            const auto shown = scanList_.size() -
-                               std::min<std::size_t>(scanList_.size(), pendingScanLines_.size());
-            scanList_.erase(scanList_.begin(), scanList_.begin() + std::ptrdiff_t(shown));
-        }
+        if (!fillingMemos_)
+            scanEdited_ = true;
     });
     connect(Memo2, &QPlainTextEdit::textChanged, this, [this] {
-        if (fillingMemos_)
-            return;
-        sheetEdited_ = !Memo2->document()->isEmpty();
-        if (!sheetEdited_)
-            sheetList_.clear();
+        if (!fillingMemos_)
+            sheetEdited_ = true;
     });
 }
 
 // A walk's lines reach Memo1 in one append per handling of events; Memo1 lays out only those
 // that come into view.
-void TForm1::flushScanLines() const {
+void TForm1::flushScanLines() {
     if (pendingScanLines_.isEmpty())
         return;
     // The window writing into a memo is no edit of the user's.
@@ -162,43 +211,53 @@ void TForm1::flushScanLines() const {
     pendingScanLines_.clear();
 }
 
-void TForm1::appendScanLine(const std::string& line) {
-    // Kept even once the user has edited Memo1, so that emptying it keeps the lines not shown.
-    scanList_.push_back(line);
-    pendingScanLines_.append(qs(line));
+void TForm1::linesAdded(const EngineLists& lists, std::size_t from) {
+    for (std::size_t i = from; i < lists.scan.size(); ++i)
+        pendingScanLines_.append(qs(lists.scan[i].text));
 }
 
-std::vector<std::string> TForm1::scanLines() const {
-    flushScanLines();
-    return scanEdited_ ? memoLines(Memo1) : scanList_;
-}
-
-void TForm1::setScanLines(const std::vector<std::string>& lines) {
+void TForm1::listsReplaced(const EngineLists& lists) {
     pendingScanLines_.clear();
-    QStringList text;
-    for (const std::string& line : lines)
-        text.append(qs(line));
+    QStringList scan, sheet;
+    for (const ScanLine& line : lists.scan)
+        scan.append(qs(line.text));
+    for (const std::string& line : lists.sheet)
+        sheet.append(qs(line));
     {
         const QScopedValueRollback<bool> filling(fillingMemos_, true);
-        Memo1->replaceLines(text);
+        Memo1->replaceLines(scan);
+        // A run fills Memo2 hidden, and shows it with its whole text selected for the copy.
+        if (runs_ > 0)
+            hideControl(Memo2);
+        Memo2->replaceLines(sheet);
+        if (runs_ > 0) {
+            Memo2->show();
+            selectAllSheet();
+        }
     }
-    scanList_ = lines;
     scanEdited_ = false;
+    sheetEdited_ = false;
+    ListBox1->clear();
+    for (const std::string& dir : lists.processed)
+        ListBox1->addItem(qs(dir));
 }
 
-void TForm1::clearScanLines() {
-    pendingScanLines_.clear();
-    {
-        const QScopedValueRollback<bool> filling(fillingMemos_, true);
-        Memo1->clear();
-    }
-    scanList_.clear();
-    scanEdited_ = false;
+std::vector<std::string> TForm1::scanLines() {
+    commitEdits();
+    std::vector<std::string> out;
+    for (const ScanLine& line : engine_.lists().scan)
+        out.push_back(line.text);
+    return out;
+}
+
+std::vector<std::string> TForm1::sheetLines() {
+    commitEdits();
+    return engine_.lists().sheet;
 }
 
 // Label28 takes each listed entry's total at once; its size, which costs a measure of the text,
 // follows at the next handling of events, before anything is painted.
-void TForm1::setTotalText(const std::string& text) {
+void TForm1::total(const std::string& text) {
     Label28->setText(qs(text));
     totalUnfitted_ = true;
     queuePresentLabels();
@@ -206,7 +265,7 @@ void TForm1::setTotalText(const std::string& text) {
 
 // The count changes every few entries: during a walk it reaches Label13 at each handling of
 // events, and its size is measured once per number of digits.
-void TForm1::setProgressText(const std::string& text) {
+void TForm1::progress(const std::string& text) {
     QString caption = qs(text);
     if (Label13->font() != progressFont_) {
         progressFont_ = Label13->font();
@@ -219,12 +278,11 @@ void TForm1::setProgressText(const std::string& text) {
                 progressDigitsEven_ && metrics.horizontalAdvance(QChar(d)) == zero;
     }
     if (!progressDigitsEven_ || !isDigits(caption)) {
-        walking_ = false;
         pendingProgress_.reset();
         setLabelText(Label13, caption);
         return;
     }
-    if (walking_) {
+    if (walks_ > 0) {
         pendingProgress_ = std::move(caption);
         queuePresentLabels();
         return;
@@ -244,12 +302,6 @@ void TForm1::showCount(const QString& caption) {
     } else if (Label13->size() != progressSizes_[digits]) {
         Label13->resize(progressSizes_[digits]);
     }
-}
-
-void TForm1::walkEnded() {
-    walking_ = false;
-    flushScanLines();
-    presentLabels();
 }
 
 void TForm1::queuePresentLabels() {
@@ -274,70 +326,8 @@ void TForm1::presentLabels() {
     }
 }
 
-void TForm1::repaintProgress() {
-    presentLabels();
-    Label13->repaint();
-}
-
-void TForm1::setMaskLabelText(const std::string& text) {
-    setLabelText(Label7, qs(text));
-}
-
-std::string TForm1::currentDirText() const {
-    return Label1->text().toStdString();
-}
-
-std::string TForm1::maskListText() const {
-    return FileEdit->text().toStdString();
-}
-
 std::string TForm1::directoryShown() const {
     return paths::toRaw(DirectoryListBox1->directory());
-}
-
-std::vector<std::string> TForm1::processedDirs() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < ListBox1->count(); ++i)
-        out.push_back(ListBox1->item(i)->text().toStdString());
-    return out;
-}
-
-void TForm1::appendProcessedDir(const std::string& dir) {
-    ListBox1->addItem(qs(dir));
-}
-
-void TForm1::clearProcessedDirs() {
-    ListBox1->clear();
-}
-
-void TForm1::clearSheetLines() {
-    {
-        const QScopedValueRollback<bool> filling(fillingMemos_, true);
-        Memo2->clear();
-    }
-    sheetList_.clear();
-    sheetEdited_ = false;
-}
-
-void TForm1::appendSheetLine(const std::string& line) {
-    {
-        const QScopedValueRollback<bool> filling(fillingMemos_, true);
-        Memo2->appendLines({qs(line)});
-    }
-    if (!sheetEdited_)
-        sheetList_.push_back(line);
-}
-
-std::vector<std::string> TForm1::sheetLines() const {
-    return sheetEdited_ ? memoLines(Memo2) : sheetList_;
-}
-
-void TForm1::setSheetVisible(bool visible) {
-    if (visible) {
-        Memo2->show();
-    } else {
-        hideControl(Memo2);
-    }
 }
 
 // The whole text selected from its end back to its start: the caret, and so the view, stay at
@@ -349,20 +339,8 @@ void TForm1::selectAllSheet() {
     Memo2->setTextCursor(all);
 }
 
-void TForm1::copyToClipboard(const std::string& text) {
-    QGuiApplication::clipboard()->setText(qs(text));
-}
-
-void TForm1::setHelpVisible(bool visible) {
-    if (visible) {
-        Memo3->show();
-    } else {
-        hideControl(Memo3);
-    }
-}
-
-void TForm1::setStopPanelVisible(bool visible) {
-    Panel3->setVisible(visible);
+void TForm1::copyToClipboard(const std::vector<std::string>& lines) {
+    QGuiApplication::clipboard()->setText(qs(texte_presse_papier(lines)));
 }
 
 // Window-wide: the override cursor stands above every control's own.

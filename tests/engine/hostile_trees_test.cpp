@@ -64,7 +64,7 @@ class HostileTree : public ::testing::Test {
         root_ = root;
         w.label1 = w.shownDir = root;
         w.fileEdit = "*.*";
-        engine.SpeedButton1Click();
+        test::run(engine, w);
 
         const auto& s = engine.state();
         ASSERT_EQ(w.scan.size(), static_cast<std::size_t>(s.compteur_liste));
@@ -347,7 +347,7 @@ TEST_F(HostileTree, TreeChangingDuringTheWalk) {
         };
         win.label1 = win.shownDir = root.str();
         win.fileEdit = "*.*";
-        e.SpeedButton1Click();
+        test::run(e, win);
 
         EXPECT_TRUE(done);
         EXPECT_EQ(e.state().compteur_examines, win.eventCalls - 1);

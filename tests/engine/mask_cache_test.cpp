@@ -40,20 +40,31 @@ class MaskWindow : public test::FakeWindow {
   public:
     std::vector<std::string> appended;
     std::vector<std::size_t> linesAtEvent;
-    void appendScanLine(const std::string& line) override {
-        appended.push_back(line);
-        FakeWindow::appendScanLine(line);
+    void linesAdded(const EngineLists& lists, std::size_t from) override {
+        for (std::size_t i = from; i < lists.scan.size(); ++i)
+            appended.push_back(lists.scan[i].text);
+        FakeWindow::linesAdded(lists, from);
     }
-    void processEvents() override {
+    bool betweenEntries(Between moment) override {
+        if (moment == Between::Entries)
+            linesAtEvent.push_back(appended.size());
+        return FakeWindow::betweenEntries(moment);
+    }
+    bool walkEnded() override {
         linesAtEvent.push_back(appended.size());
-        FakeWindow::processEvents();
+        return FakeWindow::walkEnded();
     }
     // Label7 is set to the mask list, then to each mask before its walk.
     std::function<void(const std::string& text)> onMaskLabel;
-    void setMaskLabelText(const std::string& text) override {
-        FakeWindow::setMaskLabelText(text);
+    void runAccepted(const std::string& dir, const std::string& maskList) override {
+        FakeWindow::runAccepted(dir, maskList);
         if (onMaskLabel)
-            onMaskLabel(text);
+            onMaskLabel(label7);
+    }
+    void walkStarted(const std::string& mask) override {
+        FakeWindow::walkStarted(mask);
+        if (onMaskLabel)
+            onMaskLabel(label7);
     }
 };
 
@@ -116,7 +127,7 @@ Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const
         if (call == s.nestedAtEvent)
             e._stocke_dans_memo(root + kSeparator + "dossier 1 été", ".AVI", 0);
         if (call == s.moveAtEvent)
-            w.shownDir = root + kSeparator + "dossier 2.d";
+            e.setDirectoryShown(root + kSeparator + "dossier 2.d");
         if (call == s.flatAtEvent) {
             w.opts.subdirIndex = 0;
             flat = true;
@@ -127,7 +138,7 @@ Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const
             flat = false;
         }
     };
-    e.SpeedButton1Click();
+    test::run(e, w);
     return Ran{w.appended,
                w.sheet,
                w.messages,
@@ -219,7 +230,7 @@ TEST(MaskCache, TheTreeIsReadOnce) {
         c.beforeRead = [&](const std::string&) { ++n; };
         {
             Engine e(w, c);
-            e.SpeedButton1Click();
+            test::run(e, w);
         }
         return n.load();
     };
@@ -253,7 +264,7 @@ TEST(MaskCache, PastTheBudgetLaterMasksReadAgain) {
                 if (f.is_regular_file())
                     fs::remove(f.path());
         };
-        e.SpeedButton1Click();
+        test::run(e, w);
         return std::pair(first, w.appended.size() - first);
     };
     for (unsigned threads : {0u, 4u}) {
@@ -285,7 +296,7 @@ TEST(MaskCache, LaterMasksSeeTheListingsAsFirstRead) {
                 tmp.file("d/c.avi", 9000);
             }
         };
-        e.SpeedButton1Click();
+        test::run(e, w);
         std::vector<std::string> out;
         for (const std::string& l : w.scan)
             out.push_back(l.substr(l.find('|') + 1));
@@ -345,7 +356,7 @@ TEST(MaskCache, TreeChangingDuringTheRun) {
             tmp.file(made);
             ever.insert(made);
         };
-        e.SpeedButton1Click();
+        test::run(e, w);
         while (walkOf.size() < w.appended.size())
             walkOf.push_back(w.label7);
 

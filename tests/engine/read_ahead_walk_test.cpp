@@ -277,7 +277,7 @@ TEST_F(HangingWalk, StopWhileADirectoryHangsEndsTheRun) {
         if (hang.readers() > 0)
             e.state().arret_demande = true;  // the STOP button
     };
-    e.SpeedButton1Click();
+    test::run(e, w);
     EXPECT_GT(w.waitCalls, 0);
     EXPECT_EQ(hang.readers(), 1);
     EXPECT_FALSE(listed("b.mkv"));

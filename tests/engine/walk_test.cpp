@@ -209,9 +209,9 @@ TEST_F(WalkTest, StopEndsTheWalkWithoutCountingTheEntry) {
     // Nothing is listed once the stop has been noticed.
     int events = 0;
     for (const auto& l : w.log) {
-        events += l == "processEvents";
+        events += l == "betweenEntries";
         if (events >= 5) {
-            EXPECT_NE(l.rfind("appendScanLine", 0), 0u) << l;
+            EXPECT_NE(l.rfind("linesAdded", 0), 0u) << l;
         }
     }
 
@@ -230,10 +230,10 @@ TEST_F(WalkTest, ProgressEveryTwentyEntriesDotsIncluded) {
     walk();
     EXPECT_EQ(engine.state().compteur_examines, 45);
     EXPECT_EQ(w.scan.size(), 43u);
-    const std::vector<std::string> want = {"setProgressText: 20", "setProgressText: 40"};
+    const std::vector<std::string> want = {"progress: 20", "progress: 40"};
     std::vector<std::string> got;
     for (const auto& l : w.log)
-        if (l.rfind("setProgressText", 0) == 0)
+        if (l.rfind("progress", 0) == 0)
             got.push_back(l);
     EXPECT_EQ(got, want);
     EXPECT_EQ(w.eventCalls, 45);
@@ -388,8 +388,7 @@ TEST_F(WalkTest, NestedResetRestartsTheNumbering) {
         tmp.file("f" + std::to_string(i) + ".mkv");
     w.onEvents = [&](int call) {
         if (call == 3) {
-            w.clearScanLines();
-            engine.state().onResetCommand();
+            engine.SpeedButton_initialisationClick();
         }
     };
     walk();

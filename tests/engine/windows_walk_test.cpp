@@ -52,7 +52,7 @@ TEST_F(WindowsWalkTest, ProcessingRunGivesTheWorkedExampleByteForByte) {
     w.label1 = "C:\\Videos";
     w.shownDir = w.label1;
     w.fileEdit = "*.mkv";
-    engine.SpeedButton1Click();
+    test::run(engine, w);
 
     std::string expected;
     for (int n = 1; n <= 6; ++n) {
