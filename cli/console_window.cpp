@@ -40,7 +40,7 @@ void ConsoleWindow::copyToClipboard(const std::vector<std::string>& lines) {
     clearProgressLine();
     for (const std::string& line : lines)
         out_.listLine(line);
-    written_ = static_cast<std::int64_t>(lines.size());
+    written_ += static_cast<std::int64_t>(lines.size());
 }
 
 void ConsoleWindow::runEnded(const RunOutcome& outcome) {

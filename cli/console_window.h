@@ -13,7 +13,7 @@ namespace vantor::cli {
 
 // The engine's window on a terminal: messages go to standard error, and the spreadsheet list
 // of the run whose list is printed goes to standard output, where the window would copy it to
-// the clipboard.
+// the clipboard, a piece at a time as the run makes it (the engine keeps no spreadsheet list).
 class ConsoleWindow : public EngineWindow {
   public:
     // `escapeErr`: standard error is a terminal, which gets control characters shown.

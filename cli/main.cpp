@@ -118,6 +118,7 @@ int run(int argc, char** argv) {
     request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     // No window to keep answering: the walk reads for itself where that costs no waiting.
     request.config.walkMayRead = true;
+    request.config.keepsSheet = false;
     vantor::Engine engine(window, std::move(request.config));
     // The list printed is the one of the last run that the engine will not refuse.
     const std::vector<bool> runs = engine.wouldRun(dirs);

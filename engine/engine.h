@@ -45,6 +45,10 @@ struct EngineConfig {
     // The walk's own thread may read a directory that no reader has started on, while its reads
     // answer at once: only for a front end with no window to keep answering meanwhile.
     bool walkMayRead = false;
+    // The run keeps the spreadsheet list it makes (Memo2). Without it, for a front end that only
+    // writes the list out, the run hands the lines to copyToClipboard a piece at a time, in
+    // order, and keeps none: a long list is not held twice over.
+    bool keepsSheet = true;
     // Memory for the directory listings that a run's first mask read, which its later masks
     // take instead of reading the tree again; past it they read again. 0 reads for every mask.
     std::size_t listingCacheBytes = std::size_t{64} << 20;

@@ -24,7 +24,8 @@ bool alreadyProcessed(const std::vector<std::string>& dirs, const std::string& d
 
 // Sorts the scan lines by their texts. The collator sorts texts alone: the few lines made for
 // names that are not UTF-8 find their fact again by their text, equal texts being the same line
-// as far as the list can tell.
+// as far as the list can tell. The lines are let go of while the texts are sorted, so that a long
+// list is not held twice over; a failed sort gives them back as they came.
 void sortLines(std::vector<ScanLine>& lines, const platform::Collator& collator) {
     std::unordered_map<std::string, std::size_t> nonUtf8;
     std::vector<std::string> texts;
@@ -34,18 +35,28 @@ void sortLines(std::vector<ScanLine>& lines, const platform::Collator& collator)
             ++nonUtf8[l.text];
         texts.push_back(std::move(l.text));
     }
-    trie_memo(texts, collator);
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        lines[i].nonUtf8 = false;
-        if (!nonUtf8.empty()) {
-            const auto it = nonUtf8.find(texts[i]);
-            if (it != nonUtf8.end() && it->second > 0) {
-                --it->second;
-                lines[i].nonUtf8 = true;
+    std::vector<ScanLine>().swap(lines);
+    const auto giveBack = [&] {
+        lines.reserve(texts.size());
+        for (std::string& text : texts) {
+            bool odd = false;
+            if (!nonUtf8.empty()) {
+                const auto it = nonUtf8.find(text);
+                if (it != nonUtf8.end() && it->second > 0) {
+                    --it->second;
+                    odd = true;
+                }
             }
+            lines.push_back(ScanLine{std::move(text), odd});
         }
-        lines[i].text = std::move(texts[i]);
+    };
+    try {
+        trie_memo(texts, collator);
+    } catch (...) {
+        giveBack();
+        throw;
     }
+    giveBack();
 }
 
 }  // namespace
@@ -119,17 +130,33 @@ RunOutcome Engine::SpeedButton1Click(const std::string& currentDir, const std::s
         format.spreadsheet = config_.spreadsheet;
         format.plainCells = config_.plainCells;
         std::int32_t nonUtf8 = 0;
+        for (const ScanLine& line : lists_.scan)
+            nonUtf8 += line.nonUtf8 ? 1 : 0;
         lists_.sheet.clear();
-        lists_.sheet.reserve(lists_.scan.size());
-        for (std::size_t n = 1; n <= lists_.scan.size(); ++n) {
-            const ScanLine& line = lists_.scan[n - 1];
-            lists_.sheet.push_back(ligne_tableur(static_cast<std::int64_t>(n), line.text, format));
-            if (line.nonUtf8)
-                ++nonUtf8;
+        if (config_.keepsSheet) {
+            lists_.sheet.reserve(lists_.scan.size());
+            for (std::size_t n = 1; n <= lists_.scan.size(); ++n)
+                lists_.sheet.push_back(
+                    ligne_tableur(static_cast<std::int64_t>(n), lists_.scan[n - 1].text, format));
         }
         w.listsReplaced(lists_);
         affiche_total();
-        Copierdanslepressepaier1Click();
+        if (config_.keepsSheet) {
+            Copierdanslepressepaier1Click();
+        } else {
+            // Made and handed over a piece at a time: the list is never held twice over.
+            constexpr std::size_t kPiece = 4096;
+            std::vector<std::string> piece;
+            piece.reserve(std::min(kPiece, lists_.scan.size()));
+            for (std::size_t n = 1; n <= lists_.scan.size(); ++n) {
+                piece.push_back(
+                    ligne_tableur(static_cast<std::int64_t>(n), lists_.scan[n - 1].text, format));
+                if (piece.size() == kPiece || n == lists_.scan.size()) {
+                    w.copyToClipboard(piece);
+                    piece.clear();
+                }
+            }
+        }
 
         outcome.kind = state_.arret_demande ? RunOutcome::Kind::Stopped : RunOutcome::Kind::Ran;
         Resume& r = outcome.summary;

@@ -84,7 +84,8 @@ class EngineWindow {
     virtual void progress(const std::string& /*text*/) {}
     virtual void total(const std::string& /*text*/) {}
 
-    // The spreadsheet list, never empty, for the clipboard.
+    // The spreadsheet list, never empty, for the clipboard; in pieces, in order, for a front end
+    // whose engine keeps no spreadsheet list (EngineConfig::keepsSheet).
     virtual void copyToClipboard(const std::vector<std::string>& lines) = 0;
 
     // A directory the walk could not read, or not wholly, with the system's reason: once per run

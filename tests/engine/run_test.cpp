@@ -420,5 +420,42 @@ TEST_F(RunTest, CopyTakesTheListAsItStands) {
     EXPECT_EQ(w.clipboard.substr(0, 8), "edited\r\n");
 }
 
+// A front end that only writes the list out gets it in pieces, in order, and the engine keeps
+// none of it.
+TEST(RunPieces, AListNotKeptIsHandedOverInPiecesInOrder) {
+    TempDir tree;
+    constexpr int kFiles = 4100;
+    for (int i = 0; i < kFiles; ++i)
+        tree.file("p/f" + std::to_string(i) + ".mkv");
+    struct Pieces : FakeWindow {
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> lines;
+        void copyToClipboard(const std::vector<std::string>& piece) override {
+            sizes.push_back(piece.size());
+            lines.insert(lines.end(), piece.begin(), piece.end());
+        }
+    } w;
+    w.logEvents = false;
+    w.opts.sizeLimitOn = false;
+    w.label1 = w.shownDir = (tree.path() / "p").string();
+    w.fileEdit = "*.mkv";
+    EngineConfig config = test::posixConfig();
+    config.keepsSheet = false;
+    config.maxLines = 10'000;
+    Engine engine(w, config);
+    EXPECT_EQ(test::run(engine, w).kind, RunOutcome::Kind::Ran);
+
+    EXPECT_EQ(w.sizes, (std::vector<std::size_t>{4096, 4}));
+    EXPECT_TRUE(engine.lists().sheet.empty());
+    ASSERT_EQ(w.lines.size(), std::size_t{kFiles});
+    ASSERT_EQ(engine.lists().scan.size(), std::size_t{kFiles});
+    SheetFormat format;
+    format.style = PathStyle::Posix;
+    for (std::size_t i = 0; i < w.lines.size(); ++i)
+        ASSERT_EQ(w.lines[i], ligne_tableur(static_cast<std::int64_t>(i + 1),
+                                            engine.lists().scan[i].text, format));
+    EXPECT_EQ(w.messages.at(0).rfind("   Les 4100 résultats", 0), 0u);
+}
+
 }  // namespace
 }  // namespace vantor
