@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -37,6 +35,9 @@ namespace vantor::ui {
 
 class DirectoryListBox;
 class DriveComboBox;
+class MemoListView;
+class PaintThrottle;
+class ProgressLabels;
 class FileListBox;
 class FilterComboBox;
 class RadioGroup;
@@ -278,38 +279,20 @@ class TForm1 : public QWidget, public EngineWindow, public SettingsWindow {
     quint64 countGeneration_ = 0;
     QString countedDirectory_;  // the file list's directory when Label2 last got its count
     bool waitingForFiles_ = false;
+
+    // The rooms: the two memos' views of the engine's lists, the progress labels, the paint
+    // throttle. Owned by the controls they work on (the window for the throttle).
+    void makeRooms();
+    MemoListView* scanView_ = nullptr;   // Memo1
+    MemoListView* sheetView_ = nullptr;  // Memo2
+    ProgressLabels* labels_ = nullptr;   // Label13, Label28
+    PaintThrottle* paint_ = nullptr;
+    // Walks and runs under way, nested ones included; when the walk last handled events.
+    int walks_ = 0;
+    int runs_ = 0;
     std::chrono::steady_clock::time_point lastEvents_{};
-
-    // The walk's handlings of events repaint the window at a slower pace than they come.
-    void flushScanLines();
-    void postDeferredPaint();
-    bool walkEvents_ = false;
-    bool paintDeferred_ = false;
-    bool paintTimerSet_ = false;
-    bool paintNow_ = false;  // a repaint that the throttle lets through
-    std::chrono::steady_clock::time_point lastPaint_{};
-    QStringList pendingScanLines_;
-    // Label13's count and Label28's size, which change every few entries, reach the labels at
-    // each handling of events during a walk rather than each time.
-    void showCount(const QString& caption);
-    void queuePresentLabels();
-    void presentLabels();
-    int walks_ = 0;  // walks under way, nested ones included
-    int runs_ = 0;   // runs under way, nested ones included
-    std::optional<QString> pendingProgress_;
-    bool totalUnfitted_ = false;
-    bool presentQueued_ = false;
-
-    // The engine keeps the lists; a memo's text stands in for its list once the user has edited
-    // it since the engine last filled it (or before it ever did), and is handed over then.
-    void watchListEdits();
-    bool scanEdited_ = true;
-    bool sheetEdited_ = true;
-    bool fillingMemos_ = false;
-    // Label13's size by number of digits, while its font's digits share one advance.
-    std::vector<QSize> progressSizes_;
-    QFont progressFont_;
-    bool progressDigitsEven_ = false;
+    // Shows a walk's lines and counts: before each handling of events, and once it is over.
+    void showWalk();
 };
 
 // The desktop folder's path, or the empty text when there is none.

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -23,6 +22,7 @@
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/paths.h"
+#include "ui/paint_throttle.h"
 #include "ui/radio_group.h"
 #include "ui/tform1.h"
 
@@ -77,9 +77,11 @@ void TForm1::Button6Click() {
     Panel3->show();
     // At once, also during a walk: its paint throttle would leave this paint to a timer that
     // cannot run before the run's closing steps hide the panel again.
-    const QScopedValueRollback<bool> now(paintNow_, true);
+    const bool passing = paint_->passing();
+    paint_->setPassing(true);
     repaint();
     Panel3->repaint();  // a control just shown is not yet part of the window's repaint
+    paint_->setPassing(passing);
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
@@ -108,8 +110,7 @@ void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) 
         TForm1* w;
         ~ShowLines() {
             w->walks_ = std::max(0, w->walks_ - 1);
-            w->flushScanLines();
-            w->presentLabels();
+            w->showWalk();
         }
     } showLines{this};
     commitEdits();
@@ -254,8 +255,7 @@ void TForm1::showError(const QString& message) {
     // The command that failed is over, and any walk or run in it.
     walks_ = 0;
     runs_ = 0;
-    flushScanLines();
-    presentLabels();
+    showWalk();
     if (ending_)
         return;
     showErrorBox(this, title_, message);

@@ -655,7 +655,7 @@ void TForm1::createControls() {
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setTabChangesFocus(true);
     }
-    watchListEdits();
+    makeRooms();
     QStringList help;
     for (const char* line : kHelpLines)
         help.append(QString::fromUtf8(line));
