@@ -83,7 +83,7 @@ void BM_ajoute_entree(benchmark::State& st) {
     for (auto _ : st) {
         engine.ajoute_entree(dir, names[i++ & 1023], false, size, 4);
         // Keep the line number and the list in the range a real list reaches.
-        if (engine.state().compteur_liste == 1050)
+        if (engine.state().compteur_liste == vantor::kMaxLines)
             engine.SpeedButton_initialisationClick();
     }
     st.SetItemsProcessed(st.iterations());

@@ -16,6 +16,7 @@
 #include "engine/sheet.h"
 #include "engine/window.h"
 #include "platform/descriptor_budget.h"
+#include "platform/read_ahead.h"
 
 namespace vantor::platform {
 class ListingCache;
@@ -29,7 +30,7 @@ struct EngineConfig {
     // The user's decimal separator, from the platform's locale.
     std::string decimalSeparator = ",";
     // The scan list holds at most this many lines between two reset commands.
-    std::int32_t maxLines = 1050;
+    std::int32_t maxLines = kMaxLines;
     // Locale whose collation sorts the scan list; empty for the user's own.
     std::string collationLocale;
     // Directory descriptors that the walks may hold at once; the program's entry sets it from
@@ -41,7 +42,7 @@ struct EngineConfig {
     // Threads that read directories ahead of the walk; 0 reads them one at a time, on the
     // walk's own thread. A share answers each listing after a round trip, so more readers than
     // cores pay there; on a local disk as many do no harm.
-    unsigned readAheadThreads = 24;
+    unsigned readAheadThreads = platform::kReadAheadThreads;
     // The walk's own thread may read a directory that no reader has started on, while its reads
     // answer at once: only for a front end with no window to keep answering meanwhile.
     bool walkMayRead = false;

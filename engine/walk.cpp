@@ -62,8 +62,8 @@ class EngineVisitor : public platform::WalkVisitor {
                     capReached_ = engine_.passesSizeLimit(*size);
             }
         }
-        return window_.options().subdirIndex > 0 ? platform::WalkAction::Continue
-                                                 : platform::WalkAction::Prune;
+        return window_.options().subdirs == Subdirs::All ? platform::WalkAction::Continue
+                                                         : platform::WalkAction::Prune;
     }
 
     void notRead(std::string_view dir, const std::string& reason) override {
@@ -78,7 +78,7 @@ class EngineVisitor : public platform::WalkVisitor {
         return
             [masks = MaskSet(*sizeMasks_)](std::string_view name) { return masks.matches(name); };
     }
-    bool descends() const override { return window_.options().subdirIndex > 0; }
+    bool descends() const override { return window_.options().subdirs == Subdirs::All; }
 
     bool waiting() override {
         if (window_.betweenEntries(Between::Waiting))

@@ -52,7 +52,7 @@ class HostileTree : public ::testing::Test {
   protected:
     HostileTree() : engine(w, test::posixConfig()) {
         w.logEvents = false;
-        w.opts.kindIndex = 1;  // files and directories
+        w.opts.kind = EntryKind::FilesAndDirectories;  // files and directories
         w.opts.sizeLimitOn = false;
         w.opts.excludedExtensionsOn = false;
     }
@@ -203,7 +203,7 @@ TEST_F(HostileTree, TwoHundredThousandFilesInOneDirectory) {
     // Every file is examined; with a limit of 0 Mo the empty files are all left out.
     w.opts.sizeLimitOn = true;
     w.opts.setLimitText("0");
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     run(scratch.str());
     EXPECT_EQ(engine.state().compteur_exclus, count);
     EXPECT_EQ(engine.state().compteur_examines, 2 + 1 + 2 + count);
@@ -329,7 +329,7 @@ TEST_F(HostileTree, TreeChangingDuringTheWalk) {
             root.file(f);
         test::FakeWindow win;
         win.logEvents = false;
-        win.opts.kindIndex = 1;
+        win.opts.kind = EntryKind::FilesAndDirectories;
         win.opts.sizeLimitOn = false;
         Engine e(win, test::posixConfig());
         bool done = false;

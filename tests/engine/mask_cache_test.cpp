@@ -109,8 +109,8 @@ struct RunSetup {
 Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const RunSetup& s) {
     MaskWindow w;
     showRun(w, root, s.masks);
-    w.opts.kindIndex = s.kind;
-    w.opts.subdirIndex = 1;
+    w.opts.kind = entryKindOf(s.kind);
+    w.opts.subdirs = Subdirs::All;
     w.opts.sizeLimitOn = s.sizeLimit;
     w.opts.setLimitText("0");
     EngineConfig c = configFor(threads, cacheBytes);
@@ -129,12 +129,12 @@ Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const
         if (call == s.moveAtEvent)
             e.setDirectoryShown(root + kSeparator + "dossier 2.d");
         if (call == s.flatAtEvent) {
-            w.opts.subdirIndex = 0;
+            w.opts.subdirs = Subdirs::None;
             flat = true;
             flatMask = w.label7;
         }
         if (flat && w.label7 != flatMask) {
-            w.opts.subdirIndex = 1;
+            w.opts.subdirs = Subdirs::All;
             flat = false;
         }
     };
@@ -288,7 +288,7 @@ TEST(MaskCache, LaterMasksSeeTheListingsAsFirstRead) {
     const auto names = [&](std::size_t budget) {
         MaskWindow w;
         showRun(w, tmp.str(), "*.mkv;*.avi");
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
         Engine e(w, configFor(EngineConfig{}.readAheadThreads, budget));
         w.onMaskLabel = [&](const std::string& text) {
             if (text == "*.AVI") {
@@ -339,7 +339,7 @@ TEST(MaskCache, TreeChangingDuringTheRun) {
         SCOPED_TRACE(threads);
         MaskWindow w;
         showRun(w, tmp.str(), "*.mkv;*.avi;*.mp4;*.m4v");
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
         Engine e(w, configFor(threads, kDefaultBudget));
         std::mt19937 random(27 + threads);
         int added = 0;

@@ -53,7 +53,7 @@ class Unreadable : public ::testing::Test {
   protected:
     Unreadable() : engine(w, test::posixConfig()) {
         w.logEvents = false;
-        w.opts.kindIndex = 1;  // files and directories
+        w.opts.kind = EntryKind::FilesAndDirectories;  // files and directories
         w.opts.sizeLimitOn = false;
         w.opts.excludedExtensionsOn = false;
     }

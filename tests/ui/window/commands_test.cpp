@@ -328,7 +328,7 @@ void CommandsTest::optionsRunTheResetWhenTheyChange() {
     fillLists(*w_, *folder_);
     clickItem(*w_, "RadioGroup_sous_rep_recursif_item0");
     QVERIFY(listsEmpty(*w_));
-    QCOMPARE(w_->options().subdirIndex, 0);
+    QVERIFY(w_->options().subdirs == Subdirs::None);
     fillLists(*w_, *folder_);
     clickItem(*w_, "RadioGroup_sous_rep_recursif_item0");  // the same again: no reset
     QVERIFY(!w_->scanLines().empty());
@@ -338,7 +338,7 @@ void CommandsTest::optionsRunTheResetWhenTheyChange() {
     QVERIFY(!w_->scanLines().empty());
     w_->setQueFicOuNonIndex(2);
     QVERIFY(listsEmpty(*w_));
-    QCOMPARE(w_->options().kindIndex, 2);
+    QVERIFY(w_->options().kind == EntryKind::Directories);
     fillLists(*w_, *folder_);
     w_->setQueFicOuNonIndex(-1);  // no item selected raises nothing
     QVERIFY(!w_->scanLines().empty());
