@@ -58,16 +58,13 @@ void BM_entree_acceptee(benchmark::State& st) {
 }
 BENCHMARK(BM_entree_acceptee)->Arg(0)->Arg(1)->ArgNames({"all_ext"});
 
-// A window that keeps the scan list and nothing else, so that what is measured is the engine.
+// A window that shows the labels and nothing else, so that what is measured is the engine; the
+// engine keeps the lists.
 class ListWindow : public vantor::test::FakeWindow {
   public:
-    void appendScanLine(const std::string& line) override {
-        if (scan.size() == 1050)
-            scan.clear();
-        scan.push_back(line);
-    }
-    void setTotalText(const std::string& text) override { label28 = text; }
-    void setProgressText(const std::string& text) override { label13 = text; }
+    void linesAdded(const vantor::EngineLists&, std::size_t) override {}
+    void total(const std::string& text) override { label28 = text; }
+    void progress(const std::string& text) override { label13 = text; }
 };
 
 // One listed entry: the size limit, the counters, Label28 and the scan-list line. Arg 1 puts
@@ -85,12 +82,12 @@ void BM_ajoute_entree(benchmark::State& st) {
     std::size_t i = 0;
     for (auto _ : st) {
         engine.ajoute_entree(dir, names[i++ & 1023], false, size, 4);
-        // Keep the line number in the range a real list reaches.
-        if (engine.state().compteur_liste == 1050)
-            engine.state().compteur_liste = 0;
+        // Keep the line number and the list in the range a real list reaches.
+        if (engine.state().compteur_liste == vantor::kMaxLines)
+            engine.SpeedButton_initialisationClick();
     }
     st.SetItemsProcessed(st.iterations());
-    benchmark::DoNotOptimize(w.scan.data());
+    benchmark::DoNotOptimize(engine.lists().scan.data());
 }
 BENCHMARK(BM_ajoute_entree)->Arg(0)->Arg(1)->ArgNames({"limit"});
 
@@ -124,7 +121,7 @@ void BM_run(benchmark::State& st, const std::string& dir) {
     vantor::Engine engine(w, config);
     for (auto _ : st) {
         engine.SpeedButton_initialisationClick();
-        engine.SpeedButton1Click();
+        vantor::test::run(engine, w);
     }
     st.counters["entries"] = engine.state().compteur_examines;
 }
@@ -137,7 +134,10 @@ std::vector<std::string> scanListOf(const std::string& dir) {
     config.style = vantor::PathStyle::Posix;
     vantor::Engine engine(w, config);
     engine._stocke_dans_memo(dir, ".MKV", 1);
-    return w.scan;
+    std::vector<std::string> lines;
+    for (const vantor::ScanLine& l : engine.lists().scan)
+        lines.push_back(l.text);
+    return lines;
 }
 
 // The sort of the processing run on a tree's scan list.

@@ -7,9 +7,9 @@
 // The window is the program's own, opened on DIR through its settings file, with the mask
 // list *.mkv; "Traiter" is clicked as a user would. A timer of 1 ms stands for the user's input:
 // the longest time between two of its ticks while the walk runs is the longest that an event
-// waited. The walk is timed from the mask label's "*.MKV" to the read-back of the scan list that
-// follows it, in both windows; the run's two pauses of a second lie outside. --window-only runs
-// the window alone, for its peak memory; --open-only opens it on DIR and runs nothing, for the
+// waited. The walk is timed from the start of the mask's walk to the handling of events that
+// follows its end, in both windows; the run's two pauses of a second lie outside. --window-only
+// runs the window alone, for its peak memory; --open-only opens it on DIR and runs nothing, for the
 // memory that the navigator takes before any walk. --event-interval lets the window handle its
 // events at most every MS milliseconds in place of its own pace: a what-if for tuning, not the
 // program. --time-handling also reports the longest single handling of the window's events
@@ -70,63 +70,67 @@ struct WalkClock {
 class BenchForm : public vantor::ui::TForm1 {
   public:
     using TForm1::TForm1;
-    mutable WalkClock clock;
+    WalkClock clock;
     std::vector<std::string> messages;
     std::chrono::milliseconds eventInterval{0};
 
-    void processEvents() override {
+    bool betweenEntries(vantor::WalkMoment moment) override {
         if (timeHandling && clock.walking) {
             const Clock::time_point t0 = Clock::now();
-            handle();
+            const bool stop = handle(moment);
             longestHandling = std::max(longestHandling, ms(Clock::now() - t0));
-            return;
+            return stop;
         }
-        handle();
+        return handle(moment);
     }
     bool timeHandling = false;
     double longestHandling = 0;
 
-  private:
-    void handle() {
-        if (eventInterval.count() == 0)
-            return TForm1::processEvents();
-        const Clock::time_point now = Clock::now();
-        if (now - lastEvents_ < eventInterval)
-            return;
-        QCoreApplication::processEvents();
-        lastEvents_ = Clock::now();
+    void walkStarted(const std::string& mask) override {
+        TForm1::walkStarted(mask);
+        clock.maskLabel("*" + mask);
     }
-
-    void setMaskLabelText(const std::string& text) override {
-        TForm1::setMaskLabelText(text);
-        clock.maskLabel(text);
-    }
-    std::vector<std::string> scanLines() const override {
+    bool walkEnded() override {
+        const bool stop = TForm1::walkEnded();
         clock.scanReadBack();
-        return TForm1::scanLines();
+        return stop;
     }
-    // The summary box would wait for a click; the run is over by then.
 
-  public:
+  protected:
+    // The summary box would wait for a click; the run is over by then.
     void showMessage(const std::string& text) override { messages.push_back(text); }
 
   private:
+    bool handle(vantor::WalkMoment moment) {
+        if (eventInterval.count() == 0 || moment == vantor::WalkMoment::Waiting)
+            return TForm1::betweenEntries(moment);
+        const Clock::time_point now = Clock::now();
+        if (now - lastEvents_ < eventInterval)
+            return false;
+        QCoreApplication::processEvents();
+        lastEvents_ = Clock::now();
+        return false;
+    }
+
     Clock::time_point lastEvents_{};
 };
 
 class BenchConsole : public vantor::cli::ConsoleWindow {
   public:
     using ConsoleWindow::ConsoleWindow;
-    mutable WalkClock clock;
+    WalkClock clock;
 
-    void setMaskLabelText(const std::string& text) override { clock.maskLabel(text); }
-    std::vector<std::string> scanLines() const override {
+    void walkStarted(const std::string& mask) override { clock.maskLabel("*" + mask); }
+    bool walkEnded() override {
+        const bool stop = ConsoleWindow::walkEnded();
         clock.scanReadBack();
-        return ConsoleWindow::scanLines();
+        return stop;
     }
-    void showMessage(const std::string&) override {}
-    // Counted, not printed: the lister streams its list to its output.
-    void appendSheetLine(const std::string&) override { ++sheetCount; }
+    void runEnded(const vantor::RunOutcome&) override {}
+    // Counted, not printed.
+    void copyToClipboard(const std::vector<std::string>& lines) override {
+        sheetCount = lines.size();
+    }
     std::size_t sheetCount = 0;
 };
 
@@ -203,10 +207,8 @@ ConsoleRun runConsole(const std::string& dir) {
     vantor::EngineConfig config;
     config.decimalSeparator = vantor::platform::decimalSeparator();
     vantor::Engine engine(window, config);
-    window.attach(engine.state());
-    window.setMaskList("*.mkv");
-    window.setDirectory(dir);
-    engine.SpeedButton1Click();
+    engine.setDirectoryShown(dir);
+    engine.SpeedButton1Click(dir, "*.mkv");
     return ConsoleRun{window.clock.walkMs(), window.sheetCount};
 }
 

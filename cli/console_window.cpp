@@ -11,16 +11,16 @@ volatile std::sig_atomic_t ConsoleWindow::interrupted = 0;
 ConsoleWindow::ConsoleWindow(ScanOptions options, Output& out, bool showProgress, bool escapeErr)
     : options_(std::move(options)), out_(out), showProgress_(showProgress), escapeErr_(escapeErr) {}
 
-void ConsoleWindow::processEvents() {
-    if (interrupted && state_ && !stopSeen_) {
-        state_->arret_demande = true;
-        stopSeen_ = true;
-        // Nothing is walked after this run: its list is the one printed.
-        printed_ = true;
-    }
+bool ConsoleWindow::betweenEntries(WalkMoment) {
+    if (!interrupted || stopSeen_)
+        return false;
+    stopSeen_ = true;
+    // Nothing is walked after this run: its list is the one printed.
+    printed_ = true;
+    return true;
 }
 
-void ConsoleWindow::setProgressText(const std::string& text) {
+void ConsoleWindow::progress(const std::string& text) {
     if (!showProgress_)
         return;
     platform::writeErr("\r\033[Kvantor-liste : " + forStderr(text));
@@ -34,15 +34,31 @@ void ConsoleWindow::clearProgressLine() {
     progressShown_ = false;
 }
 
-void ConsoleWindow::appendSheetLine(const std::string& line) {
+void ConsoleWindow::copyToClipboard(const std::vector<std::string>& lines) {
     if (!printed_)
         return;
     clearProgressLine();
-    out_.listLine(line);
-    ++written_;
+    for (const std::string& line : lines)
+        out_.listLine(line);
+    written_ += static_cast<std::int64_t>(lines.size());
 }
 
-void ConsoleWindow::showMessage(const std::string& text) {
+void ConsoleWindow::runEnded(const RunOutcome& outcome) {
+    std::string text;
+    switch (outcome.kind) {
+        case RunOutcome::Kind::Failed:
+            return;  // the error is told by the caller
+        case RunOutcome::Kind::Refused:
+            text = outcome.message;
+            break;
+        case RunOutcome::Kind::Ran:
+        case RunOutcome::Kind::Stopped: {
+            Resume r = outcome.summary;
+            r.listFate = listFate(r.compteur_liste);
+            text = message_resume(r);
+            break;
+        }
+    }
     clearProgressLine();
     platform::writeErr(forStderr(text) + "\n");
 }
@@ -56,12 +72,11 @@ void ConsoleWindow::directoryNotRead(const std::string& dir, const std::string& 
 
 // Nothing goes to the clipboard: the summary tells what went out, or that the list waits for
 // the last directory, since a run's list holds the earlier runs' lines too.
-std::string ConsoleWindow::listFateText() const {
+std::string ConsoleWindow::listFate(std::int32_t listed) const {
     if (printed_) {
         return std::to_string(written_) + (written_ > 1 ? " lignes écrites" : " ligne écrite") +
                " sur la sortie standard";
     }
-    const std::int32_t listed = state_ ? state_->compteur_liste : 0;
     return std::to_string(listed) + (listed > 1 ? " lignes" : " ligne") +
            " dans la liste, qui sera écrite après le dernier répertoire";
 }

@@ -110,16 +110,6 @@ int run(int argc, char** argv) {
             return fail("« " + shown(d) + " » n'est pas un répertoire");
         dirs.push_back(displayPath(pathOf(d)));
     }
-    // The list printed is the one of the last run that is not refused as already processed.
-    std::size_t printedRun = 0;
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
-        bool seen = false;
-        for (std::size_t j = 0; j < i && !seen; ++j)
-            seen = vantor::platform::equalIgnoringCase(dirs[j], dirs[i]);
-        if (!seen)
-            printedRun = i;
-    }
-
     vantor::platform::setBinaryStdout();
     if (request.utf8)
         vantor::platform::setUtf8Stdout();
@@ -128,18 +118,24 @@ int run(int argc, char** argv) {
     request.config.descriptorBudget = vantor::platform::raiseDescriptorLimit();
     // No window to keep answering: the walk reads for itself where that costs no waiting.
     request.config.walkMayRead = true;
+    request.config.keepsSheet = false;
     vantor::Engine engine(window, std::move(request.config));
-    window.attach(engine.state());
-    window.setMaskList(request.masks);
+    // The list printed is the one of the last run that the engine will not refuse.
+    const std::vector<bool> runs = engine.wouldRun(dirs);
+    std::size_t printedRun = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i])
+            printedRun = i;
     std::signal(SIGINT, onInterrupt);
 
     bool failed = false;
     std::size_t stoppedAt = dirs.size();
     for (std::size_t i = 0; i < dirs.size(); ++i) {
-        window.setDirectory(dirs[i]);
         window.setPrintedRun(i == printedRun);
+        vantor::RunOutcome outcome;
         try {
-            engine.SpeedButton1Click();
+            engine.setDirectoryShown(dirs[i]);
+            outcome = engine.SpeedButton1Click(dirs[i], request.masks);
         } catch (const vantor::UserError& e) {
             window.clearProgressLine();
             vantor::platform::writeErr("vantor-liste : " + shown(e.what()) + ".\n");
@@ -147,7 +143,7 @@ int run(int argc, char** argv) {
             break;
         }
         // After a Ctrl-C the lines found so far are printed and nothing more is walked.
-        if (window.stopSeen()) {
+        if (outcome.kind == vantor::RunOutcome::Kind::Stopped) {
             stoppedAt = i;
             break;
         }

@@ -2,16 +2,20 @@
 
 #include <charconv>
 #include <initializer_list>
+#include <string>
 #include <utility>
+
+#include "engine/sheet.h"
 
 namespace vantor::cli {
 
 namespace {
 
 // A setter that takes one of a few words, each standing for a number.
+template <typename Value>
 std::function<bool(Request&, const std::string&)> choice(
-    std::initializer_list<std::pair<const char*, int>> words, int ScanOptions::*field) {
-    std::vector<std::pair<std::string, int>> table(words.begin(), words.end());
+    std::initializer_list<std::pair<const char*, Value>> words, Value ScanOptions::*field) {
+    std::vector<std::pair<std::string, Value>> table(words.begin(), words.end());
     return [table, field](Request& r, const std::string& v) {
         for (const auto& [word, index] : table) {
             if (v == word) {
@@ -95,16 +99,21 @@ std::vector<Option> makeTable() {
          .value = "fichiers|tous|repertoires",
          .help = "que des fichiers (défaut), fichiers et répertoires,\nou que des répertoires",
          .expected = "fichiers, tous ou repertoires",
-         .set = choice({{"fichiers", 0}, {"tous", 1}, {"repertoires", 2}, {"répertoires", 2}},
-                       &ScanOptions::kindIndex)},
+         .set = choice<EntryKind>({{"fichiers", EntryKind::Files},
+                                   {"tous", EntryKind::FilesAndDirectories},
+                                   {"repertoires", EntryKind::Directories},
+                                   {"répertoires", EntryKind::Directories}},
+                                  &ScanOptions::kind)},
         {.name = "--sous-repertoires",
          .value = "tous|aucun",
          .help = "parcourir les sous-répertoires (défaut : tous)",
          .expected = "tous ou aucun",
-         .set = choice({{"tous", 1}, {"aucun", 0}}, &ScanOptions::subdirIndex)},
+         .set = choice<Subdirs>({{"tous", Subdirs::All}, {"aucun", Subdirs::None}},
+                                &ScanOptions::subdirs)},
         {.name = "--max-lignes",
          .value = "N",
-         .help = "nombre de lignes au plus (défaut : 1050) ; la limite\n"
+         .help = "nombre de lignes au plus (défaut : " + std::to_string(kMaxLines) +
+                 ") ; la limite\n"
                  "protège la mémoire, où toute la liste est gardée pour\n"
                  "être triée : environ deux fois la taille de la liste écrite",
          .expected = "un nombre entier supérieur à 0",
@@ -251,7 +260,9 @@ std::string usage() {
         "État de sortie : 0 si la liste est complète ; 1 si un dossier n'a pas pu être\n"
         "lu ou si la liste n'a pas pu être écrite (mémoire insuffisante comprise) ; 2\n"
         "pour une option, une valeur ou un répertoire incorrect, avant tout parcours ;\n"
-        "3 si la liste a été coupée à --max-lignes lignes (1050 par défaut : un script\n"
+        "3 si la liste a été coupée à --max-lignes lignes (" +
+        std::to_string(kMaxLines) +
+        " par défaut : un script\n"
         "qui la veut entière lève la limite). Après Ctrl-C, le programme se termine par\n"
         "le signal SIGINT (130 pour le shell). Ctrl-C l'emporte sur une erreur\n"
         "d'écriture, qui l'emporte sur un dossier non lu, qui l'emporte sur une liste\n"

@@ -1,6 +1,7 @@
 // The scan state's two writers: one listed entry, and the totals label.
 #include "engine/engine.h"
 
+#include <unordered_set>
 #include <utility>
 
 #include "engine/entry_line.h"
@@ -34,13 +35,32 @@ void Engine::ajoute_entree(std::string_view dir, std::string_view name, bool isD
     }
     ++state_.compteur_liste;
     affiche_total();
-    bool nonUtf8 = false;
-    std::string line = ligne_scan(level, state_.compteur_liste, isDirectory, dir, name, ko,
-                                  sizeBytes, config_.style, config_.decimalSeparator, &nonUtf8);
+    ScanLine line;
+    line.text = ligne_scan(level, state_.compteur_liste, isDirectory, dir, name, ko, sizeBytes,
+                           config_.style, config_.decimalSeparator, &line.nonUtf8);
     addSaturating(state_.total_ko_listes, ko);
-    if (nonUtf8)
-        nonUtf8Lines_.insert(line);
-    window_.appendScanLine(line);
+    lists_.scan.push_back(std::move(line));
+    window_.linesAdded(lists_, lists_.scan.size() - 1);
+}
+
+void Engine::scanListEdited(std::vector<std::string> lines) {
+    // Only the lines made for names that are not UTF-8 have a fact to keep, and most lists have
+    // none.
+    std::unordered_set<std::string> nonUtf8;
+    for (const ScanLine& l : lists_.scan)
+        if (l.nonUtf8)
+            nonUtf8.insert(l.text);
+    std::vector<ScanLine> edited;
+    edited.reserve(lines.size());
+    for (std::string& text : lines) {
+        const bool odd = !nonUtf8.empty() && nonUtf8.count(text) != 0;
+        edited.push_back(ScanLine{std::move(text), odd});
+    }
+    lists_.scan = std::move(edited);
+}
+
+void Engine::sheetListEdited(std::vector<std::string> lines) {
+    lists_.sheet = std::move(lines);
 }
 
 void Engine::reportUnread(const std::string& dir, const std::string& reason) {
@@ -60,7 +80,7 @@ bool Engine::passesSizeLimit(std::uint64_t sizeBytes) const {
 }
 
 void Engine::affiche_total() {
-    window_.setTotalText(
+    window_.total(
         texte_total(state_.compteur_liste, state_.total_ko_listes, config_.decimalSeparator));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/path_style.h"
@@ -15,6 +16,7 @@
 #include "engine/sheet.h"
 #include "engine/window.h"
 #include "platform/descriptor_budget.h"
+#include "platform/read_ahead.h"
 
 namespace vantor::platform {
 class ListingCache;
@@ -28,7 +30,7 @@ struct EngineConfig {
     // The user's decimal separator, from the platform's locale.
     std::string decimalSeparator = ",";
     // The scan list holds at most this many lines between two reset commands.
-    std::int32_t maxLines = 1050;
+    std::int32_t maxLines = kMaxLines;
     // Locale whose collation sorts the scan list; empty for the user's own.
     std::string collationLocale;
     // Directory descriptors that the walks may hold at once; the program's entry sets it from
@@ -40,10 +42,14 @@ struct EngineConfig {
     // Threads that read directories ahead of the walk; 0 reads them one at a time, on the
     // walk's own thread. A share answers each listing after a round trip, so more readers than
     // cores pay there; on a local disk as many do no harm.
-    unsigned readAheadThreads = 24;
+    unsigned readAheadThreads = platform::kReadAheadThreads;
     // The walk's own thread may read a directory that no reader has started on, while its reads
     // answer at once: only for a front end with no window to keep answering meanwhile.
     bool walkMayRead = false;
+    // The run keeps the spreadsheet list it makes (Memo2). Without it, for a front end that only
+    // writes the list out, the run hands the lines to copyToClipboard a piece at a time, in
+    // order, and keeps none: a long list is not held twice over.
+    bool keepsSheet = true;
     // Memory for the directory listings that a run's first mask read, which its later masks
     // take instead of reading the tree again; past it they read again. 0 reads for every mask.
     std::size_t listingCacheBytes = std::size_t{64} << 20;
@@ -69,18 +75,34 @@ class Engine {
     // then counts it and appends its scan-list line. Throws ConversionError for a bad Edit1.
     void ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
                        std::uint64_t sizeBytes, std::uint8_t level);
-    // Writes Label28 from the scan state.
+    // Shows the totals (Label28) from the scan state.
     void affiche_total();
 
     // Walks `dir` (and its subdirectories when asked) with `mask` at `level`.
     void _stocke_dans_memo(const std::string& dir, const std::string& mask, std::uint8_t level);
 
-    // "Traiter": the processing run over the directory the window shows.
-    void SpeedButton1Click();
+    // "Traiter": the processing run of `maskList` (FileEdit) for the directory `currentDir`
+    // (Label1). Each mask walks the directory shown at the time it starts.
+    RunOutcome SpeedButton1Click(const std::string& currentDir, const std::string& maskList);
     // Copies the spreadsheet list, as it stands, to the clipboard.
     void Copierdanslepressepaier1Click();
     // "Réinitialiser => ": empties the lists and clears the listing counters.
     void SpeedButton_initialisationClick();
+
+    // The directory that the navigator (DirectoryListBox1) shows, which each of a run's masks
+    // walks; the window sets it as it changes.
+    void setDirectoryShown(std::string dir) { directoryShown_ = std::move(dir); }
+    const std::string& directoryShown() const { return directoryShown_; }
+
+    const EngineLists& lists() const { return lists_; }
+    // The user replaced the scan list's text (Memo1) with these lines, or the spreadsheet list's
+    // (Memo2). A scan line that is the same text as a line of the list keeps what is known of
+    // its entry.
+    void scanListEdited(std::vector<std::string> lines);
+    void sheetListEdited(std::vector<std::string> lines);
+    // For each directory, in turn, whether a run would process it rather than refuse it as
+    // processed already, from the processed list as it stands.
+    std::vector<bool> wouldRun(const std::vector<std::string>& dirs) const;
 
     // True when, since the last reset command, an entry was left out because of the line cap.
     bool capReached() const { return capReached_; }
@@ -113,8 +135,8 @@ class Engine {
     bool capReached_ = false;
     std::unordered_set<std::string> unread_;
     std::string firstUnread_;
-    // The scan-list lines made, since the last reset command, for paths that are not UTF-8.
-    std::unordered_set<std::string> nonUtf8Lines_;
+    EngineLists lists_;
+    std::string directoryShown_;
     std::future<void> collationLoaded_;  // valid once the collation's loading started
     bool collationAsked_ = false;
 };

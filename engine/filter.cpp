@@ -94,9 +94,9 @@ std::uint8_t maskMarks(std::string_view name, const std::vector<std::string>& ma
 
 bool entree_acceptee(std::string_view name, bool isDirectory, std::string_view mask,
                      const ScanOptions& options) {
-    if (options.kindIndex == 0 && isDirectory)
+    if (options.kind == EntryKind::Files && isDirectory)
         return false;
-    if (options.kindIndex == 2 && !isDirectory)
+    if (options.kind == EntryKind::Directories && !isDirectory)
         return false;
     if (isDirectory && (name == "." || name == ".."))
         return false;

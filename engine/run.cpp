@@ -1,6 +1,8 @@
 // The processing run "Traiter", the clipboard copy and the reset command.
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,26 +17,46 @@ namespace vantor {
 
 namespace {
 
-// Puts the arrow back however the run ends, so an idle window never shows the hourglass.
-class BusyCursor {
-  public:
-    explicit BusyCursor(EngineWindow& w) : w_(w) { w_.setBusyCursor(true); }
-    ~BusyCursor() { release(); }
-    void release() {
-        if (busy_) {
-            busy_ = false;
-            w_.setBusyCursor(false);
-        }
-    }
-
-  private:
-    EngineWindow& w_;
-    bool busy_ = true;
-};
-
 bool alreadyProcessed(const std::vector<std::string>& dirs, const std::string& dir) {
     return std::any_of(dirs.begin(), dirs.end(),
                        [&](const std::string& d) { return platform::equalIgnoringCase(d, dir); });
+}
+
+// Sorts the scan lines by their texts. The collator sorts texts alone: the few lines made for
+// names that are not UTF-8 find their fact again by their text, equal texts being the same line
+// as far as the list can tell. The lines are let go of while the texts are sorted, so that a long
+// list is not held twice over; a failed sort gives them back as they came.
+void sortLines(std::vector<ScanLine>& lines, const platform::Collator& collator) {
+    std::unordered_map<std::string, std::size_t> nonUtf8;
+    std::vector<std::string> texts;
+    texts.reserve(lines.size());
+    for (ScanLine& l : lines) {
+        if (l.nonUtf8)
+            ++nonUtf8[l.text];
+        texts.push_back(std::move(l.text));
+    }
+    std::vector<ScanLine>().swap(lines);
+    const auto giveBack = [&] {
+        lines.reserve(texts.size());
+        for (std::string& text : texts) {
+            bool odd = false;
+            if (!nonUtf8.empty()) {
+                const auto it = nonUtf8.find(text);
+                if (it != nonUtf8.end() && it->second > 0) {
+                    --it->second;
+                    odd = true;
+                }
+            }
+            lines.push_back(ScanLine{std::move(text), odd});
+        }
+    };
+    try {
+        trie_memo(texts, collator);
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    giveBack();
 }
 
 }  // namespace
@@ -46,104 +68,132 @@ void Engine::sortAhead() {
     collationLoaded_ = platform::Collator::loadAhead(config_.collationLocale);
 }
 
-void Engine::SpeedButton1Click() {
+std::vector<bool> Engine::wouldRun(const std::vector<std::string>& dirs) const {
+    std::vector<std::string> processed = lists_.processed;
+    std::vector<bool> out;
+    out.reserve(dirs.size());
+    for (const std::string& dir : dirs) {
+        const bool runs = !alreadyProcessed(processed, dir);
+        if (runs)
+            processed.push_back(dir);
+        out.push_back(runs);
+    }
+    return out;
+}
+
+RunOutcome Engine::SpeedButton1Click(const std::string& currentDir, const std::string& maskList) {
     EngineWindow& w = window_;
-    w.setHelpVisible(false);
     state_.arret_demande = false;
 
-    const std::string dir = w.currentDirText();
-    if (alreadyProcessed(w.processedDirs(), dir)) {
-        w.showMessage("le répertoire " + dir + "  a déjà été traité  ");
-        return;
+    RunOutcome outcome;
+    if (alreadyProcessed(lists_.processed, currentDir)) {
+        outcome.kind = RunOutcome::Kind::Refused;
+        outcome.message = "le répertoire " + currentDir + "  a déjà été traité  ";
+        w.runEnded(outcome);
+        return outcome;
     }
 
-    BusyCursor cursor(w);
-    w.setProgressText("Traitement en cours...");
-    w.repaintProgress();
-    w.pause(1000);
-    w.appendProcessedDir(w.currentDirText());
-    state_.onRunStart();
-    unread_.clear();
-    firstUnread_.clear();
+    try {
+        lists_.processed.push_back(currentDir);
+        w.runAccepted(currentDir, maskList);
+        state_.onRunStart();
+        unread_.clear();
+        firstUnread_.clear();
 
-    const std::string maskList = w.maskListText();
-    w.setMaskLabelText(maskList);
-    const std::vector<std::string> masks = masques_de(maskList);
-    // Each mask is a walk of its own; the later ones take the listings that the first one read,
-    // so that a share is listed once. A nested run keeps its own.
-    std::optional<platform::ListingCache> listings;
-    if (masks.size() > 1 && config_.listingCacheBytes > 0)
-        listings.emplace(config_.listingCacheBytes);
-    for (std::size_t i = 0; i < masks.size(); ++i) {
-        w.setMaskLabelText("*" + masks[i]);
-        walkMask(w.directoryShown(), masks[i], 1, listings ? &*listings : nullptr, i, masks);
-        w.processEventsNow();
-        if (state_.arret_demande)
-            break;
+        const std::vector<std::string> masks = masques_de(maskList);
+        // Each mask is a walk of its own; the later ones take the listings that the first one
+        // read, so that a share is listed once. A nested run keeps its own.
+        std::optional<platform::ListingCache> listings;
+        if (masks.size() > 1 && config_.listingCacheBytes > 0)
+            listings.emplace(config_.listingCacheBytes);
+        for (std::size_t i = 0; i < masks.size(); ++i) {
+            w.walkStarted(masks[i]);
+            // A copy: a command nested in the walk may move the navigator.
+            const std::string dir = directoryShown_;
+            walkMask(dir, masks[i], 1, listings ? &*listings : nullptr, i, masks);
+            if (w.walkEnded())
+                state_.arret_demande = true;
+            if (state_.arret_demande)
+                break;
+        }
+
+        // A list of one line is sorted already: the collation, costly to load, is then never
+        // needed.
+        if (lists_.scan.size() > 1) {
+            if (collationLoaded_.valid())
+                collationLoaded_.wait();
+            sortLines(lists_.scan, platform::Collator(config_.collationLocale));
+        }
+
+        SheetFormat format;
+        format.style = config_.style;
+        format.spreadsheet = config_.spreadsheet;
+        format.plainCells = config_.plainCells;
+        std::int32_t nonUtf8 = 0;
+        for (const ScanLine& line : lists_.scan)
+            nonUtf8 += line.nonUtf8 ? 1 : 0;
+        lists_.sheet.clear();
+        if (config_.keepsSheet) {
+            lists_.sheet.reserve(lists_.scan.size());
+            for (std::size_t n = 1; n <= lists_.scan.size(); ++n)
+                lists_.sheet.push_back(
+                    ligne_tableur(static_cast<std::int64_t>(n), lists_.scan[n - 1].text, format));
+        }
+        w.listsReplaced(lists_);
+        affiche_total();
+        if (config_.keepsSheet) {
+            Copierdanslepressepaier1Click();
+        } else {
+            // Made and handed over a piece at a time: the list is never held twice over.
+            constexpr std::size_t kPiece = 4096;
+            std::vector<std::string> piece;
+            piece.reserve(std::min(kPiece, lists_.scan.size()));
+            for (std::size_t n = 1; n <= lists_.scan.size(); ++n) {
+                piece.push_back(
+                    ligne_tableur(static_cast<std::int64_t>(n), lists_.scan[n - 1].text, format));
+                if (piece.size() == kPiece || n == lists_.scan.size()) {
+                    w.copyToClipboard(piece);
+                    piece.clear();
+                }
+            }
+        }
+
+        outcome.kind = state_.arret_demande ? RunOutcome::Kind::Stopped : RunOutcome::Kind::Ran;
+        Resume& r = outcome.summary;
+        r.compteur_liste = state_.compteur_liste;
+        r.compteur_exclus = state_.compteur_exclus;
+        r.total_ko_exclus = state_.total_ko_exclus;
+        r.limitText = w.options().limitText();
+        r.capReached = capReached_;
+        r.maxLines = config_.maxLines;
+        r.nonUtf8 = nonUtf8;
+        r.unreadCount = unread_.size();
+        r.firstUnread = firstUnread_;
+        w.runEnded(outcome);
+    } catch (...) {
+        RunOutcome failed;
+        failed.kind = RunOutcome::Kind::Failed;
+        w.runEnded(failed);
+        throw;
     }
-
-    std::vector<std::string> lines = w.scanLines();
-    // A list of one line is sorted already: the collation, costly to load, is then never needed.
-    if (lines.size() > 1) {
-        if (collationLoaded_.valid())
-            collationLoaded_.wait();
-        trie_memo(lines, platform::Collator(config_.collationLocale));
-    }
-    w.setScanLines(lines);
-    affiche_total();
-
-    SheetFormat format;
-    format.style = config_.style;
-    format.spreadsheet = config_.spreadsheet;
-    format.plainCells = config_.plainCells;
-    std::int32_t nonUtf8 = 0;
-    w.clearSheetLines();
-    w.setSheetVisible(false);
-    for (std::size_t n = 1; n <= lines.size(); ++n) {
-        w.appendSheetLine(ligne_tableur(static_cast<std::int64_t>(n), lines[n - 1], format));
-        if (!nonUtf8Lines_.empty() && nonUtf8Lines_.count(lines[n - 1]) != 0)
-            ++nonUtf8;
-    }
-    w.setSheetVisible(true);
-    Copierdanslepressepaier1Click();
-    w.saveSettings();
-
-    w.pause(1000);
-    w.setStopPanelVisible(false);
-    w.setProgressText("Terminé");
-    cursor.release();
-
-    Resume r;
-    r.compteur_liste = state_.compteur_liste;
-    r.compteur_exclus = state_.compteur_exclus;
-    r.total_ko_exclus = state_.total_ko_exclus;
-    r.limitText = w.options().limitText();
-    r.capReached = capReached_;
-    r.maxLines = config_.maxLines;
-    r.nonUtf8 = nonUtf8;
-    r.unreadCount = unread_.size();
-    r.firstUnread = firstUnread_;
-    r.listFate = w.listFateText();
-    w.showMessage(message_resume(r));
+    return outcome;
 }
 
 void Engine::Copierdanslepressepaier1Click() {
-    const std::vector<std::string> lines = window_.sheetLines();
-    window_.selectAllSheet();
-    if (lines.empty())
+    if (lists_.sheet.empty())
         return;
-    window_.copyToClipboard(texte_presse_papier(lines));
+    window_.copyToClipboard(lists_.sheet);
 }
 
 void Engine::SpeedButton_initialisationClick() {
-    window_.clearScanLines();
-    window_.clearSheetLines();
+    lists_.scan.clear();
+    lists_.sheet.clear();
+    lists_.processed.clear();
     state_.onResetCommand();
     capReached_ = false;
-    nonUtf8Lines_.clear();
+    window_.listsReplaced(lists_);
     affiche_total();
-    window_.clearProcessedDirs();
-    window_.setProgressText("0");
+    window_.progress("0");
 }
 
 }  // namespace vantor

@@ -7,6 +7,21 @@
 
 namespace vantor {
 
+EntryKind entryKindOf(int itemIndex) {
+    switch (itemIndex) {
+        case 0:
+            return EntryKind::Files;
+        case 2:
+            return EntryKind::Directories;
+        default:
+            return EntryKind::FilesAndDirectories;
+    }
+}
+
+Subdirs subdirsOf(int itemIndex) {
+    return itemIndex > 0 ? Subdirs::All : Subdirs::None;
+}
+
 namespace {
 
 // A field matches nothing when it is empty, and neither does the marker of an empty list: drop

@@ -15,6 +15,17 @@ inline constexpr const char* kBuiltInExcludedExtensions =
 inline constexpr const char* kBuiltInAcceptedNames = "VTS_01_1.VOB";
 inline constexpr const char* kBuiltInLimitText = "10";
 
+// What a walk lists: RadioGroup_que_fic_ou_non's items, in order.
+enum class EntryKind { Files, FilesAndDirectories, Directories };
+// Whether a walk goes down into subdirectories: RadioGroup_sous_rep_recursif's "aucun", "tous".
+enum class Subdirs { None, All };
+
+// The options of a radio group's item index, as the settings file and the window number them.
+// An index of no item (-1 when none is selected) lists files and directories, and goes down
+// into no subdirectory.
+EntryKind entryKindOf(int itemIndex);
+Subdirs subdirsOf(int itemIndex);
+
 // The scan options as the window's controls hold them. The lists are split when their text is
 // set, never per entry; the window sets a value whenever its control changes, so a change made
 // during a walk applies from the next entry on.
@@ -22,13 +33,11 @@ class ScanOptions {
   public:
     ScanOptions();
 
-    // RadioGroup_que_fic_ou_non: 0 files only, 1 files and directories, 2 directories only.
-    int kindIndex = 0;
-    // RadioGroup_sous_rep_recursif: 0 "aucun", above 0 "tous".
-    int subdirIndex = 1;
-    bool acceptedNamesOn = true;       // CheckBox2_fichier_autorise
-    bool excludedExtensionsOn = true;  // CheckBox_extension_exclue
-    bool sizeLimitOn = true;           // CheckBox_taille_limite_inf
+    EntryKind kind = EntryKind::Files;  // RadioGroup_que_fic_ou_non
+    Subdirs subdirs = Subdirs::All;     // RadioGroup_sous_rep_recursif
+    bool acceptedNamesOn = true;        // CheckBox2_fichier_autorise
+    bool excludedExtensionsOn = true;   // CheckBox_extension_exclue
+    bool sizeLimitOn = true;            // CheckBox_taille_limite_inf
 
     // Edit3: file names separated by ",", compared exactly.
     void setAcceptedNames(std::string text);

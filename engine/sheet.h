@@ -52,13 +52,16 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, PathStyle s
 // What goes on the clipboard: every line followed by CR LF, the last one included.
 std::string texte_presse_papier(const std::vector<std::string>& lines);
 
+// The scan list's cap between two reset commands, unless the program sets another.
+inline constexpr std::int32_t kMaxLines = 1050;
+
 struct Resume {
     std::int32_t compteur_liste = 0;
     std::int32_t compteur_exclus = 0;
     std::int64_t total_ko_exclus = 0;
     std::string limitText;  // Edit1's text, unconverted
     bool capReached = false;
-    std::int32_t maxLines = 1050;
+    std::int32_t maxLines = kMaxLines;
     std::size_t unreadCount = 0;   // distinct directories not read, or not wholly
     std::string firstUnread = {};  // the first of them met
     std::int32_t nonUtf8 = 0;      // names of the list that are not valid UTF-8

@@ -1,6 +1,6 @@
 // The directory walk: the engine's policy for each entry that the platform's walker delivers.
-// Commands nested in processEvents() may reset the scan state or start another walk, so the
-// visitor reads the state and the options afresh at every step.
+// Commands nested in the window's handling of events may reset the scan state or start another
+// walk, so the visitor reads the state and the options afresh at every step.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,8 +51,8 @@ class EngineVisitor : public platform::WalkVisitor {
                     capReached_ = engine_.passesSizeLimit(*size);
             }
         }
-        return window_.options().subdirIndex > 0 ? platform::WalkAction::Continue
-                                                 : platform::WalkAction::Prune;
+        return window_.options().subdirs == Subdirs::All ? platform::WalkAction::Continue
+                                                         : platform::WalkAction::Prune;
     }
 
     void notRead(std::string_view dir, const std::string& reason) override {
@@ -89,21 +89,23 @@ class EngineVisitor : public platform::WalkVisitor {
     }
 
     bool waiting() {
-        window_.processEventsWhileWaiting();
+        if (window_.betweenEntries(WalkMoment::Waiting))
+            state_.arret_demande = true;
         return !state_.arret_demande;
     }
 
     bool afterEntry() {
         const bool past = past_.back();
         past_.pop_back();
-        window_.processEvents();
+        if (window_.betweenEntries(WalkMoment::Entries))
+            state_.arret_demande = true;
         if (state_.arret_demande)
             return false;
         if (past)
             return true;
         countSaturating(state_.compteur_examines);
         if (state_.compteur_examines % 20 == 0)
-            window_.setProgressText(std::to_string(state_.compteur_examines));
+            window_.progress(std::to_string(state_.compteur_examines));
         return true;
     }
 
@@ -145,7 +147,7 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
                             .separator = separatorOf(config_.style),
                             .budget = descriptors_,
                             .pool = readAhead_.get()};
-    args.hints.descend = window_.options().subdirIndex > 0;
+    args.hints.descend = window_.options().subdirs == Subdirs::All;
     // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
     // that reads for the run's later masks looks up what any of them lets through.
     if (fill) {

@@ -1,15 +1,56 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "engine/scan_options.h"
+#include "engine/sheet.h"
 
 namespace vantor {
 
-// What the listing engine needs from the main window, and nothing of how the window does it.
-// The Qt window implements it; the tests use a fake that records every call. The steps at the
-// end only change what a screen shows, so a front end without one keeps their defaults.
+// One line of the scan list (Memo1) and what is known of the entry it was made for.
+struct ScanLine {
+    std::string text;
+    // A name on the line's path was not valid UTF-8: its link cannot open it.
+    bool nonUtf8 = false;
+};
+
+// The lists that the engine keeps and the window shows.
+struct EngineLists {
+    std::vector<ScanLine> scan;          // Memo1
+    std::vector<std::string> sheet;      // Memo2, the spreadsheet list
+    std::vector<std::string> processed;  // ListBox1, the directories processed
+};
+
+// What became of a processing run.
+struct RunOutcome {
+    enum class Kind {
+        Ran,      // the whole run
+        Stopped,  // a stop was asked: the walks ended early, the list was made of what they found
+        Refused,  // the directory was processed already; nothing was done
+        Failed,   // an error ends the run; it goes on to the caller
+    };
+    Kind kind = Kind::Ran;
+    // The refusal's text, for a refused run.
+    std::string message;
+    // The counts for the summary, for a run that ran or stopped; the list's fate is the front
+    // end's to tell.
+    Resume summary;
+
+    bool accepted() const { return kind == Kind::Ran || kind == Kind::Stopped; }
+};
+
+// The moments between two steps of a walk at which the window may handle its events.
+enum class WalkMoment {
+    Entries,  // after an entry: a window may skip the handling, if it had one very recently
+    Waiting,  // while the walk waits on the file system: STOP, Esc and "Quitter" must act at once
+};
+
+// What the listing engine tells the window, and nothing of how the window shows it. The engine
+// keeps the lists; the window reads them when told they changed. The Qt window implements it;
+// the tests use a fake that records every call. The notifications with a body only change what
+// a screen shows, so a front end without one keeps them.
 class EngineWindow {
   public:
     virtual ~EngineWindow() = default;
@@ -17,62 +58,36 @@ class EngineWindow {
     // The scan options, kept up to date by the window as its controls change.
     virtual const ScanOptions& options() const = 0;
 
-    // Lets the window handle its pending events. Any command may run nested in here.
-    virtual void processEvents() = 0;
-    // The same, where skipping would cost a whole walk's worth of delay: after a mask's walk.
-    // A window that handles its events only every few milliseconds handles them here always.
-    virtual void processEventsNow() { processEvents(); }
-    // The same while the walk waits on the file system for its next entry: STOP, Esc and
-    // "Quitter" must act at once, however long a directory takes.
-    virtual void processEventsWhileWaiting() { processEventsNow(); }
+    // Lets the window handle its pending events; any command may run nested in here. True when
+    // the window asks the walk to stop.
+    virtual bool betweenEntries(WalkMoment moment) = 0;
 
-    // The scan list (Memo1).
-    virtual void appendScanLine(const std::string& line) = 0;
-    virtual std::vector<std::string> scanLines() const = 0;
-    virtual void setScanLines(const std::vector<std::string>& lines) = 0;
-    virtual void clearScanLines() = 0;
+    // The run over `dir` passed the already-processed check and is under way with `maskList`:
+    // the window shows it busy (hourglass, "Traitement en cours...", the processed directory).
+    virtual void runAccepted(const std::string& /*dir*/, const std::string& /*maskList*/) {}
+    // One mask's walk of a run starts, or has ended. Once it has, a window handles its events at
+    // once, and says whether a stop is asked, as betweenEntries does.
+    virtual void walkStarted(const std::string& /*mask*/) {}
+    virtual bool walkEnded() { return false; }
+    // The run is over, however. A run that ran or stopped is told once its list is copied: the
+    // window saves its settings (throwing SettingsWriteError when the file cannot be written,
+    // and then it is told again, as failed), ends the busy state and shows the summary. A
+    // refused run is told with its message, a failed one so that the busy state ends.
+    virtual void runEnded(const RunOutcome& outcome) = 0;
 
-    // Label28, the totals; Label13, progress and state; Label7, the mask.
-    virtual void setTotalText(const std::string& text) = 0;
-    virtual void setProgressText(const std::string& text) = 0;
-    virtual void setMaskLabelText(const std::string& text) = 0;
+    // Scan lines from `from` on were added at the end of `lists.scan`.
+    virtual void linesAdded(const EngineLists& /*lists*/, std::size_t /*from*/) {}
+    // The lists were replaced as a whole: made by a run, or emptied by the reset command.
+    virtual void listsReplaced(const EngineLists& /*lists*/) {}
 
-    // Label1: the current directory as the window shows it.
-    virtual std::string currentDirText() const = 0;
-    // FileEdit: the mask list.
-    virtual std::string maskListText() const = 0;
-    // The directory that DirectoryListBox1 shows now.
-    virtual std::string directoryShown() const = 0;
+    // Label13, progress and state; Label28, the totals.
+    virtual void progress(const std::string& /*text*/) {}
+    virtual void total(const std::string& /*text*/) {}
 
-    // The processed-directories list (ListBox1).
-    virtual std::vector<std::string> processedDirs() const = 0;
-    virtual void appendProcessedDir(const std::string& dir) = 0;
-    virtual void clearProcessedDirs() = 0;
+    // The spreadsheet list, never empty, for the clipboard; in pieces, in order, for a front end
+    // whose engine keeps no spreadsheet list (EngineConfig::keepsSheet).
+    virtual void copyToClipboard(const std::vector<std::string>& lines) = 0;
 
-    // The spreadsheet list (Memo2), as the user may have edited it.
-    virtual void clearSheetLines() = 0;
-    virtual void appendSheetLine(const std::string& line) = 0;
-    virtual std::vector<std::string> sheetLines() const = 0;
-    // Replaces the clipboard's content with this plain text.
-    virtual void copyToClipboard(const std::string& text) = 0;
-
-    // enregistre_parametres; throws SettingsWriteError when the file cannot be written.
-    virtual void saveSettings() = 0;
-    // A plain message box with an "OK" button.
-    virtual void showMessage(const std::string& text) = 0;
-    // What became of the run's list, for the summary's first line: empty for the window's copy
-    // to the clipboard; a front end that writes the list elsewhere says where, and how much.
-    virtual std::string listFateText() const { return {}; }
-
-    // Presentation only.
-    virtual void repaintProgress() {}
-    virtual void setSheetVisible(bool) {}  // Memo2
-    virtual void selectAllSheet() {}
-    virtual void setHelpVisible(bool) {}       // Memo3
-    virtual void setStopPanelVisible(bool) {}  // Panel3
-    virtual void setBusyCursor(bool) {}        // hourglass or arrow, window-wide
-    // Blocks the thread without handling any window event.
-    virtual void pause(int) {}
     // A directory the walk could not read, or not wholly, with the system's reason: once per run
     // for each, as met. The run's summary counts them; a window has nothing more to do.
     virtual void directoryNotRead(const std::string& /*dir*/, const std::string& /*reason*/) {}

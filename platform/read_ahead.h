@@ -16,10 +16,12 @@ namespace vantor::platform {
 
 struct DirectoryRead;
 
+// Readers: directory reads wait on the disk or the network far more than on the processor, so
+// more readers than cores pay on shares; on a local disk as many do no harm.
+inline constexpr unsigned kReadAheadThreads = 24;
+
 struct ReadAheadOptions {
-    // Readers: directory reads wait on the disk or the network far more than on the processor,
-    // so more readers than cores pay on shares.
-    unsigned threads = 16;
+    unsigned threads = kReadAheadThreads;
     // Directory handles that the readers may keep open for opening subdirectories relative to
     // their parent, beyond one per reader.
     std::size_t descriptors = 64;

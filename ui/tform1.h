@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <QStringList>
 #include <QWidget>
 
 #include <chrono>
@@ -39,6 +37,9 @@ namespace vantor::ui {
 
 class DirectoryListBox;
 class DriveComboBox;
+class MemoListView;
+class PaintThrottle;
+class ProgressLabels;
 class FileListBox;
 class FilterComboBox;
 class RadioGroup;
@@ -92,34 +93,23 @@ class TForm1 : public QWidget, public EngineWindow {
 
     // EngineWindow
     const ScanOptions& options() const override { return options_; }
-    void processEvents() override;
-    void processEventsNow() override;
-    void appendScanLine(const std::string& line) override;
-    std::vector<std::string> scanLines() const override;
-    void setScanLines(const std::vector<std::string>& lines) override;
-    void clearScanLines() override;
-    void setTotalText(const std::string& text) override;
-    void setProgressText(const std::string& text) override;
-    void repaintProgress() override;
-    void setMaskLabelText(const std::string& text) override;
-    std::string currentDirText() const override;
-    std::string maskListText() const override;
-    std::string directoryShown() const override;
-    std::vector<std::string> processedDirs() const override;
-    void appendProcessedDir(const std::string& dir) override;
-    void clearProcessedDirs() override;
-    void clearSheetLines() override;
-    void appendSheetLine(const std::string& line) override;
-    std::vector<std::string> sheetLines() const override;
-    void setSheetVisible(bool visible) override;
-    void selectAllSheet() override;
-    void copyToClipboard(const std::string& text) override;
-    void setHelpVisible(bool visible) override;
-    void setStopPanelVisible(bool visible) override;
-    void setBusyCursor(bool busy) override;
-    void pause(int milliseconds) override;
-    void saveSettings() override;
-    void showMessage(const std::string& text) override;
+    bool betweenEntries(WalkMoment moment) override;
+    void runAccepted(const std::string& dir, const std::string& maskList) override;
+    void walkStarted(const std::string& mask) override;
+    bool walkEnded() override;
+    void runEnded(const RunOutcome& outcome) override;
+    void linesAdded(const EngineLists& lists, std::size_t from) override;
+    void listsReplaced(const EngineLists& lists) override;
+    void progress(const std::string& text) override;
+    void total(const std::string& text) override;
+    void copyToClipboard(const std::vector<std::string>& lines) override;
+
+    // The lists as the engine takes them: the user's edits of the memos handed over first.
+    std::vector<std::string> scanLines();
+    std::vector<std::string> sheetLines();
+    std::vector<std::string> processedDirs() const { return engine_.lists().processed; }
+    // The directory that DirectoryListBox1 shows now.
+    std::string directoryShown() const;
 
     // The settings as the controls hold them, with the current directory.
     StoredSettings storedSettings() const;
@@ -134,6 +124,8 @@ class TForm1 : public QWidget, public EngineWindow {
     void quitRequested();
 
   protected:
+    // A plain message box with an "OK" button.
+    virtual void showMessage(const std::string& text);
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -190,6 +182,19 @@ class TForm1 : public QWidget, public EngineWindow {
     template <typename Command>
     void guarded(Command&& command);
     void showError(const QString& message);
+    // enregistre_parametres; throws SettingsWriteError when the file cannot be written.
+    void saveSettings();
+    // Blocks the thread without handling any window event.
+    void pause(int milliseconds);
+    // Hourglass or arrow, window-wide.
+    void setBusyCursor(bool busy);
+    // Memo2's whole text selected, the view at its start.
+    void selectAllSheet();
+    // Hands the memos' text to the engine where the user edited it, and the navigator's
+    // directory: after every handling of events, and before a command uses the lists.
+    void commitEdits();
+    // Handles the pending events, the walk's lines and counts shown first.
+    void handleEvents();
     // Hides a control; if it holds the focus, the window itself takes it.
     void hideControl(QWidget* control);
     void setLabelText(QLabel* label, const QString& text);
@@ -259,40 +264,20 @@ class TForm1 : public QWidget, public EngineWindow {
     quint64 countGeneration_ = 0;
     QString countedDirectory_;  // the file list's directory when Label2 last got its count
     bool waitingForFiles_ = false;
+
+    // The rooms: the two memos' views of the engine's lists, the progress labels, the paint
+    // throttle. Owned by the controls they work on (the window for the throttle).
+    void makeRooms();
+    MemoListView* scanView_ = nullptr;   // Memo1
+    MemoListView* sheetView_ = nullptr;  // Memo2
+    ProgressLabels* labels_ = nullptr;   // Label13, Label28
+    PaintThrottle* paint_ = nullptr;
+    // Walks and runs under way, nested ones included; when the walk last handled events.
+    int walks_ = 0;
+    int runs_ = 0;
     std::chrono::steady_clock::time_point lastEvents_{};
-
-    // The walk's handlings of events repaint the window at a slower pace than they come.
-    void flushScanLines() const;
-    void postDeferredPaint();
-    bool walkEvents_ = false;
-    bool paintDeferred_ = false;
-    bool paintTimerSet_ = false;
-    bool paintNow_ = false;  // a repaint that the throttle lets through
-    std::chrono::steady_clock::time_point lastPaint_{};
-    mutable QStringList pendingScanLines_;
-    // Label13's count and Label28's size, which change every few entries, reach the labels at
-    // each handling of events during a walk rather than each time.
-    void showCount(const QString& caption);
-    void walkEnded();
-    void queuePresentLabels();
-    void presentLabels();
-    bool walking_ = false;  // between the handlings of events of a walk
-    std::optional<QString> pendingProgress_;
-    bool totalUnfitted_ = false;
-    bool presentQueued_ = false;
-
-    // The two lists as the engine made them; a memo's text stands in for its list only once the
-    // user has edited it since the engine last filled it (or before it ever did).
-    void watchListEdits();
-    std::vector<std::string> scanList_;
-    std::vector<std::string> sheetList_;
-    bool scanEdited_ = true;
-    bool sheetEdited_ = true;
-    mutable bool fillingMemos_ = false;
-    // Label13's size by number of digits, while its font's digits share one advance.
-    std::vector<QSize> progressSizes_;
-    QFont progressFont_;
-    bool progressDigitsEven_ = false;
+    // Shows a walk's lines and counts: before each handling of events, and once it is over.
+    void showWalk();
 };
 
 // The desktop folder's path, or the empty text when there is none.

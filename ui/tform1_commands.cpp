@@ -9,7 +9,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopedValueRollback>
+
+#include <algorithm>
 
 #include "engine/masks.h"
 #include "engine/path_style.h"
@@ -21,6 +22,7 @@
 #include "ui/navigator/drive_combo_box.h"
 #include "ui/navigator/file_list_box.h"
 #include "ui/navigator/paths.h"
+#include "ui/paint_throttle.h"
 #include "ui/radio_group.h"
 #include "ui/tform1.h"
 
@@ -34,11 +36,16 @@ QString chemin_bureau() {
     return answer ? paths::fromRaw(answer->text) : QString();
 }
 
+// Memo3 goes before the run's check: a run refused hides it too.
 void TForm1::SpeedButton1Click() {
-    engine_.SpeedButton1Click();
+    hideControl(Memo3);
+    commitEdits();
+    engine_.SpeedButton1Click(Label1->text().toStdString(), FileEdit->text().toStdString());
 }
 
 void TForm1::Copierdanslepressepaier1Click() {
+    commitEdits();
+    selectAllSheet();
     engine_.Copierdanslepressepaier1Click();
 }
 
@@ -51,6 +58,7 @@ void TForm1::Button1Click() {
 }
 
 void TForm1::SpeedButton_initialisationClick() {
+    commitEdits();
     engine_.SpeedButton_initialisationClick();
 }
 
@@ -69,9 +77,11 @@ void TForm1::Button6Click() {
     Panel3->show();
     // At once, also during a walk: its paint throttle would leave this paint to a timer that
     // cannot run before the run's closing steps hide the panel again.
-    const QScopedValueRollback<bool> now(paintNow_, true);
+    const bool passing = paint_->passing();
+    paint_->setPassing(true);
     repaint();
     Panel3->repaint();  // a control just shown is not yet part of the window's repaint
+    paint_->setPassing(passing);
 }
 
 void TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
@@ -98,9 +108,14 @@ void TForm1::DirectoryListBox1KeyDown(int key, Qt::KeyboardModifiers modifiers) 
     // follows.
     struct ShowLines {
         TForm1* w;
-        ~ShowLines() { w->walkEnded(); }
+        ~ShowLines() {
+            w->walks_ = std::max(0, w->walks_ - 1);
+            w->showWalk();
+        }
     } showLines{this};
-    const std::string dir = paths::toRaw(DirectoryListBox1->directory());
+    commitEdits();
+    ++walks_;
+    const std::string dir = directoryShown();
     for (const std::string& mask : masques_de(FileEdit->text().toStdString()))
         engine_._stocke_dans_memo(dir, mask, 0);
 }
@@ -237,7 +252,10 @@ void TForm1::setLabelText(QLabel* label, const QString& text) {
 }
 
 void TForm1::showError(const QString& message) {
-    walkEnded();  // the command that failed is over, and any walk in it
+    // The command that failed is over, and any walk or run in it.
+    walks_ = 0;
+    runs_ = 0;
+    showWalk();
     if (ending_)
         return;
     showErrorBox(this, title_, message);

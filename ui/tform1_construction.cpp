@@ -655,7 +655,7 @@ void TForm1::createControls() {
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setTabChangesFocus(true);
     }
-    watchListEdits();
+    makeRooms();
     QStringList help;
     for (const char* line : kHelpLines)
         help.append(QString::fromUtf8(line));
@@ -733,8 +733,8 @@ void TForm1::takeOptions() {
     options_.acceptedNamesOn = CheckBox2_fichier_autorise->isChecked();
     options_.excludedExtensionsOn = CheckBox_extension_exclue->isChecked();
     options_.sizeLimitOn = CheckBox_taille_limite_inf->isChecked();
-    options_.kindIndex = RadioGroup_que_fic_ou_non->itemIndex();
-    options_.subdirIndex = RadioGroup_sous_rep_recursif->itemIndex();
+    options_.kind = entryKindOf(RadioGroup_que_fic_ou_non->itemIndex());
+    options_.subdirs = subdirsOf(RadioGroup_sous_rep_recursif->itemIndex());
     options_.setAcceptedNames(Edit3->text().toStdString());
     options_.setExcludedExtensions(Edit2->text().toStdString());
     options_.setLimitText(Edit1->text().toStdString());

@@ -15,8 +15,8 @@ TEST(ListerOptions, DefaultsAreTheWindowsStartUpValues) {
               "BUP,IFO,VOB,DOC,CSV,TMP,INI,XLS,DB,JPG,MP3,GIF,xlsx,docx,ods,zip,exe");
     EXPECT_TRUE(o.scan.acceptedNamesOn && o.scan.excludedExtensionsOn && o.scan.sizeLimitOn);
     EXPECT_EQ(o.scan.limitText(), "10");
-    EXPECT_EQ(o.scan.kindIndex, 0);
-    EXPECT_EQ(o.scan.subdirIndex, 1);
+    EXPECT_EQ(o.scan.kind, EntryKind::Files);
+    EXPECT_EQ(o.scan.subdirs, Subdirs::All);
     EXPECT_EQ(o.config.maxLines, 1050);
     EXPECT_FALSE(o.config.spreadsheet);  // the system's
     EXPECT_FALSE(o.config.plainCells);
@@ -36,8 +36,8 @@ TEST(ListerOptions, EveryOption) {
     EXPECT_FALSE(o.scan.excludedExtensionsOn);
     EXPECT_EQ(o.scan.limitText(), " 5");  // kept as typed, as the window's field is
     EXPECT_EQ(o.scan.limitKo(), 5000);
-    EXPECT_EQ(o.scan.kindIndex, 1);
-    EXPECT_EQ(o.scan.subdirIndex, 0);
+    EXPECT_EQ(o.scan.kind, EntryKind::FilesAndDirectories);
+    EXPECT_EQ(o.scan.subdirs, Subdirs::None);
     EXPECT_EQ(o.config.maxLines, 20);
     EXPECT_TRUE(o.config.plainCells);
     EXPECT_EQ(o.config.spreadsheet, Spreadsheet::English);

@@ -22,9 +22,8 @@ TEST(AjouteEntree, NumbersLinesAndShowsCountBeforeTotal) {
     EXPECT_EQ(w.scan[0], "1-001\t|C\t:\\Videos\\\tFilms\tmovie\t.mkv\t886 Mo");
     EXPECT_EQ(w.scan[1], "1-002\t|C\t:\t\tfilm\t.avi\t1,2 Go");
     // The label runs ahead of the line it counts, and behind on the total.
-    const std::vector<std::string> want = {
-        "setTotalText: 1 fichiers  0,0 Go", "appendScanLine: " + w.scan[0],
-        "setTotalText: 2 fichiers  0,9 Go", "appendScanLine: " + w.scan[1]};
+    const std::vector<std::string> want = {"total: 1 fichiers  0,0 Go", "linesAdded: " + w.scan[0],
+                                           "total: 2 fichiers  0,9 Go", "linesAdded: " + w.scan[1]};
     EXPECT_EQ(w.log, want);
     EXPECT_EQ(e.state().compteur_liste, 2);
     EXPECT_EQ(e.state().total_ko_listes, 885742 + 1200000);

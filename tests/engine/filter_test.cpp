@@ -52,7 +52,7 @@ TEST(EntreeAcceptee, Rules) {
     };
     for (const auto& c : cases) {
         ScanOptions o;
-        o.kindIndex = c.kind;
+        o.kind = entryKindOf(c.kind);
         EXPECT_EQ(entree_acceptee(c.name, c.dir, c.mask, o), c.want) << c.what;
     }
 }

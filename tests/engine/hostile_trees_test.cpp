@@ -52,7 +52,7 @@ class HostileTree : public ::testing::Test {
   protected:
     HostileTree() : engine(w, test::posixConfig()) {
         w.logEvents = false;
-        w.opts.kindIndex = 1;  // files and directories
+        w.opts.kind = EntryKind::FilesAndDirectories;  // files and directories
         w.opts.sizeLimitOn = false;
         w.opts.excludedExtensionsOn = false;
     }
@@ -64,7 +64,7 @@ class HostileTree : public ::testing::Test {
         root_ = root;
         w.label1 = w.shownDir = root;
         w.fileEdit = "*.*";
-        engine.SpeedButton1Click();
+        test::run(engine, w);
 
         const auto& s = engine.state();
         ASSERT_EQ(w.scan.size(), static_cast<std::size_t>(s.compteur_liste));
@@ -203,7 +203,7 @@ TEST_F(HostileTree, TwoHundredThousandFilesInOneDirectory) {
     // Every file is examined; with a limit of 0 Mo the empty files are all left out.
     w.opts.sizeLimitOn = true;
     w.opts.setLimitText("0");
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     run(scratch.str());
     EXPECT_EQ(engine.state().compteur_exclus, count);
     EXPECT_EQ(engine.state().compteur_examines, 2 + 1 + 2 + count);
@@ -329,7 +329,7 @@ TEST_F(HostileTree, TreeChangingDuringTheWalk) {
             root.file(f);
         test::FakeWindow win;
         win.logEvents = false;
-        win.opts.kindIndex = 1;
+        win.opts.kind = EntryKind::FilesAndDirectories;
         win.opts.sizeLimitOn = false;
         Engine e(win, test::posixConfig());
         bool done = false;
@@ -347,7 +347,7 @@ TEST_F(HostileTree, TreeChangingDuringTheWalk) {
         };
         win.label1 = win.shownDir = root.str();
         win.fileEdit = "*.*";
-        e.SpeedButton1Click();
+        test::run(e, win);
 
         EXPECT_TRUE(done);
         EXPECT_EQ(e.state().compteur_examines, win.eventCalls - 1);

@@ -40,20 +40,31 @@ class MaskWindow : public test::FakeWindow {
   public:
     std::vector<std::string> appended;
     std::vector<std::size_t> linesAtEvent;
-    void appendScanLine(const std::string& line) override {
-        appended.push_back(line);
-        FakeWindow::appendScanLine(line);
+    void linesAdded(const EngineLists& lists, std::size_t from) override {
+        for (std::size_t i = from; i < lists.scan.size(); ++i)
+            appended.push_back(lists.scan[i].text);
+        FakeWindow::linesAdded(lists, from);
     }
-    void processEvents() override {
+    bool betweenEntries(WalkMoment moment) override {
+        if (moment == WalkMoment::Entries)
+            linesAtEvent.push_back(appended.size());
+        return FakeWindow::betweenEntries(moment);
+    }
+    bool walkEnded() override {
         linesAtEvent.push_back(appended.size());
-        FakeWindow::processEvents();
+        return FakeWindow::walkEnded();
     }
     // Label7 is set to the mask list, then to each mask before its walk.
     std::function<void(const std::string& text)> onMaskLabel;
-    void setMaskLabelText(const std::string& text) override {
-        FakeWindow::setMaskLabelText(text);
+    void runAccepted(const std::string& dir, const std::string& maskList) override {
+        FakeWindow::runAccepted(dir, maskList);
         if (onMaskLabel)
-            onMaskLabel(text);
+            onMaskLabel(label7);
+    }
+    void walkStarted(const std::string& mask) override {
+        FakeWindow::walkStarted(mask);
+        if (onMaskLabel)
+            onMaskLabel(label7);
     }
 };
 
@@ -98,8 +109,8 @@ struct RunSetup {
 Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const RunSetup& s) {
     MaskWindow w;
     showRun(w, root, s.masks);
-    w.opts.kindIndex = s.kind;
-    w.opts.subdirIndex = 1;
+    w.opts.kind = entryKindOf(s.kind);
+    w.opts.subdirs = Subdirs::All;
     w.opts.sizeLimitOn = s.sizeLimit;
     w.opts.setLimitText("0");
     EngineConfig c = configFor(threads, cacheBytes);
@@ -116,18 +127,18 @@ Ran run(const std::string& root, unsigned threads, std::size_t cacheBytes, const
         if (call == s.nestedAtEvent)
             e._stocke_dans_memo(root + kSeparator + "dossier 1 été", ".AVI", 0);
         if (call == s.moveAtEvent)
-            w.shownDir = root + kSeparator + "dossier 2.d";
+            e.setDirectoryShown(root + kSeparator + "dossier 2.d");
         if (call == s.flatAtEvent) {
-            w.opts.subdirIndex = 0;
+            w.opts.subdirs = Subdirs::None;
             flat = true;
             flatMask = w.label7;
         }
         if (flat && w.label7 != flatMask) {
-            w.opts.subdirIndex = 1;
+            w.opts.subdirs = Subdirs::All;
             flat = false;
         }
     };
-    e.SpeedButton1Click();
+    test::run(e, w);
     return Ran{w.appended,
                w.sheet,
                w.messages,
@@ -219,7 +230,7 @@ TEST(MaskCache, TheTreeIsReadOnce) {
         c.beforeRead = [&](const std::string&) { ++n; };
         {
             Engine e(w, c);
-            e.SpeedButton1Click();
+            test::run(e, w);
         }
         return n.load();
     };
@@ -253,7 +264,7 @@ TEST(MaskCache, PastTheBudgetLaterMasksReadAgain) {
                 if (f.is_regular_file())
                     fs::remove(f.path());
         };
-        e.SpeedButton1Click();
+        test::run(e, w);
         return std::pair(first, w.appended.size() - first);
     };
     for (unsigned threads : {0u, 4u}) {
@@ -277,7 +288,7 @@ TEST(MaskCache, LaterMasksSeeTheListingsAsFirstRead) {
     const auto names = [&](std::size_t budget) {
         MaskWindow w;
         showRun(w, tmp.str(), "*.mkv;*.avi");
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
         Engine e(w, configFor(EngineConfig{}.readAheadThreads, budget));
         w.onMaskLabel = [&](const std::string& text) {
             if (text == "*.AVI") {
@@ -285,7 +296,7 @@ TEST(MaskCache, LaterMasksSeeTheListingsAsFirstRead) {
                 tmp.file("d/c.avi", 9000);
             }
         };
-        e.SpeedButton1Click();
+        test::run(e, w);
         std::vector<std::string> out;
         for (const std::string& l : w.scan)
             out.push_back(l.substr(l.find('|') + 1));
@@ -328,7 +339,7 @@ TEST(MaskCache, TreeChangingDuringTheRun) {
         SCOPED_TRACE(threads);
         MaskWindow w;
         showRun(w, tmp.str(), "*.mkv;*.avi;*.mp4;*.m4v");
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
         Engine e(w, configFor(threads, kDefaultBudget));
         std::mt19937 random(27 + threads);
         int added = 0;
@@ -345,7 +356,7 @@ TEST(MaskCache, TreeChangingDuringTheRun) {
             tmp.file(made);
             ever.insert(made);
         };
-        e.SpeedButton1Click();
+        test::run(e, w);
         while (walkOf.size() < w.appended.size())
             walkOf.push_back(w.label7);
 

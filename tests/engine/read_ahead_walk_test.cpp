@@ -62,8 +62,8 @@ struct WalkSetup {
 Walked walk(const std::string& root, unsigned threads, const WalkSetup& s, bool itself = false) {
     test::FakeWindow w;
     w.logEvents = false;
-    w.opts.kindIndex = s.kind;
-    w.opts.subdirIndex = s.subdirs;
+    w.opts.kind = entryKindOf(s.kind);
+    w.opts.subdirs = subdirsOf(s.subdirs);
     w.opts.sizeLimitOn = false;
     EngineConfig c = config(threads);
     c.maxLines = s.maxLines;
@@ -183,7 +183,7 @@ TEST(ReadAheadWalk, TreeChangingUnderTheWalk) {
 
     test::FakeWindow w;
     w.logEvents = false;
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     w.opts.sizeLimitOn = false;
     Engine e(w, config(8));
     std::mt19937 random(16);
@@ -245,7 +245,7 @@ class HangingWalk : public ::testing::Test {
         tmp.file("lent/b.mkv");
         tmp.file("z.mkv");
         w.logEvents = false;
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
         w.opts.sizeLimitOn = false;
         w.label1 = w.shownDir = tmp.str();
         w.fileEdit = "*.mkv";
@@ -277,7 +277,7 @@ TEST_F(HangingWalk, StopWhileADirectoryHangsEndsTheRun) {
         if (hang.readers() > 0)
             e.state().arret_demande = true;  // the STOP button
     };
-    e.SpeedButton1Click();
+    test::run(e, w);
     EXPECT_GT(w.waitCalls, 0);
     EXPECT_EQ(hang.readers(), 1);
     EXPECT_FALSE(listed("b.mkv"));

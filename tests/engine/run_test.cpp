@@ -61,13 +61,8 @@ std::vector<std::string> names(const std::vector<std::string>& sheet) {
 std::vector<std::string> steps(const FakeWindow& w) {
     std::vector<std::string> out;
     for (const auto& l : w.log) {
-        if (l.rfind("setTotalText", 0) == 0 || l.rfind("setProgressText: 2", 0) == 0)
+        if (l.rfind("total", 0) == 0 || l.rfind("progress: 2", 0) == 0)
             continue;
-        if (l.rfind("appendSheetLine", 0) == 0) {
-            if (out.empty() || out.back() != "appendSheetLine")
-                out.push_back("appendSheetLine");
-            continue;
-        }
         out.push_back(l);
     }
     return out;
@@ -99,32 +94,24 @@ class RunTest : public ::testing::Test {
 };
 
 TEST_F(RunTest, RunsItsStepsInOrder) {
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     const std::string dir = w.label1;
     std::vector<std::string> expected = {
-        "setHelpVisible: false",
-        "setBusyCursor: true",
-        "setProgressText: Traitement en cours...",
-        "repaintProgress",
-        "pause: 1000",
-        "appendProcessedDir: " + dir,
-        "setMaskLabelText: *.mkv",
-        "setMaskLabelText: *.MKV",
-        "setScanLines",
-        "clearSheetLines",
-        "setSheetVisible: false",
-        "appendSheetLine",
-        "setSheetVisible: true",
-        "selectAllSheet",
+        "runAccepted: " + dir + " *.mkv",
+        "walkStarted: .MKV",
+        "walkEnded",
+        "listsReplaced",
         "copyToClipboard",
+        "runEnded: ran",
         "saveSettings",
-        "pause: 1000",
-        "setStopPanelVisible: false",
-        "setProgressText: Terminé",
-        "setBusyCursor: false",
-        "showMessage: " + w.messages.at(0),
     };
     EXPECT_EQ(steps(w), expected);
+    ASSERT_EQ(w.outcomes.size(), 1u);
+    EXPECT_EQ(w.outcomes[0].kind, RunOutcome::Kind::Ran);
+    EXPECT_EQ(w.outcomes[0].summary.compteur_liste, 2);
+    EXPECT_EQ(w.outcomes[0].summary.compteur_exclus, 1);
+    EXPECT_FALSE(w.helpVisible);
+    EXPECT_EQ(w.pausedMs, 2000);
 
     // Both files are at level 1, so their order is the directory's own.
     EXPECT_EQ(sorted(names(w.sheet)), (std::vector<std::string>{"Film B.mkv", "film a.MKV"}));
@@ -151,7 +138,7 @@ TEST_F(RunTest, RunsItsStepsInOrder) {
 }
 
 TEST_F(RunTest, RefusesADirectoryAlreadyProcessedWhateverItsCase) {
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     w.log.clear();
     w.clipboard = "kept";
     engine.state().arret_demande = true;
@@ -159,10 +146,13 @@ TEST_F(RunTest, RefusesADirectoryAlreadyProcessedWhateverItsCase) {
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
     w.label1 = upper;
 
-    engine.SpeedButton1Click();
-    EXPECT_EQ(w.log, (std::vector<std::string>{
-                         "setHelpVisible: false",
-                         "showMessage: le répertoire " + upper + "  a déjà été traité  "}));
+    w.helpVisible = true;
+    const RunOutcome refused = test::run(engine, w);
+    EXPECT_EQ(w.log, (std::vector<std::string>{"runEnded: refused"}));
+    EXPECT_EQ(refused.kind, RunOutcome::Kind::Refused);
+    EXPECT_EQ(refused.message, "le répertoire " + upper + "  a déjà été traité  ");
+    EXPECT_EQ(w.messages.back(), refused.message);
+    EXPECT_FALSE(w.helpVisible);
     EXPECT_FALSE(engine.state().arret_demande);
     EXPECT_EQ(w.clipboard, "kept");
 
@@ -172,15 +162,15 @@ TEST_F(RunTest, RefusesADirectoryAlreadyProcessedWhateverItsCase) {
     EXPECT_TRUE(w.scan.empty());
     EXPECT_TRUE(w.sheet.empty());
     EXPECT_EQ(w.label13, "0");
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.sheet.size(), 2u);
 }
 
 TEST_F(RunTest, RunsAccumulateAcrossDirectories) {
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     pointAt("b");
     w.fileEdit = "*.mkv; *.avi";
-    engine.SpeedButton1Click();
+    test::run(engine, w);
 
     // Sorted together: the first run's lines (numbers 001, 002) before the second's (003).
     auto n = names(w.sheet);
@@ -196,13 +186,13 @@ TEST_F(RunTest, RunsAccumulateAcrossDirectories) {
 
 TEST_F(RunTest, EachMaskIsOneWalk) {
     w.fileEdit = "*.mkv;*.mkv";
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.sheet.size(), 4u);
 
     engine.SpeedButton_initialisationClick();
     w.fileEdit = "*.mkv,*.avi";
     const std::string before = w.clipboard;
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_TRUE(w.sheet.empty());
     EXPECT_EQ(w.label7, "*.MKV,*.AVI");
     EXPECT_EQ(w.clipboard, before);  // an empty list copies nothing
@@ -211,7 +201,7 @@ TEST_F(RunTest, EachMaskIsOneWalk) {
 TEST_F(RunTest, AnEmptyListCopiesNothing) {
     w.clipboard = "kept";
     w.fileEdit = "";
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.label7, "*EXTRAITUTIL<>");
     EXPECT_EQ(w.clipboard, "kept");
     EXPECT_EQ(w.messages.at(0).rfind("   Les 0 résultats sont copiés dans le presse-papier", 0),
@@ -225,7 +215,7 @@ TEST_F(RunTest, StopInTheFirstMaskSkipsTheOthers) {
         if (call == 2)
             engine.state().arret_demande = true;
     };
-    engine.SpeedButton1Click();
+    EXPECT_EQ(test::run(engine, w).kind, RunOutcome::Kind::Stopped);
     EXPECT_EQ(w.label7, "*.MKV");
     EXPECT_LE(w.sheet.size(), 2u);
     EXPECT_FALSE(w.stopPanelVisible);
@@ -248,7 +238,7 @@ TEST_F(RunTest, ResetDuringTheWalkRestartsTheNumbering) {
             engine.SpeedButton_initialisationClick();
         }
     };
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     // Only the lines listed after the reset reach the spreadsheet list, numbered from 1.
     ASSERT_FALSE(w.sheet.empty());
     EXPECT_LT(w.sheet.size(), 3u);
@@ -263,10 +253,10 @@ TEST_F(RunTest, SecondRunNestedInTheWalk) {
         if (!nested) {
             nested = true;
             pointAt("b");  // the navigator moved to another directory
-            engine.SpeedButton1Click();
+            test::run(engine, w);
         }
     };
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.messages.size(), 2u);
     EXPECT_EQ(w.processed.size(), 2u);
     // The first run's remaining entries were walked in b, where the navigator now is.
@@ -278,26 +268,28 @@ TEST_F(RunTest, ConversionErrorEndsTheRunButKeepsTheDirectory) {
     w.opts.setLimitText("abc");
     w.clipboard = "kept";
     try {
-        engine.SpeedButton1Click();
+        test::run(engine, w);
         FAIL() << "expected a conversion error";
     } catch (const ConversionError& e) {
         EXPECT_STREQ(e.what(), "'abc' n'est pas une valeur entière correcte");
     }
     EXPECT_FALSE(w.busy);  // the arrow is back even so
+    ASSERT_EQ(w.outcomes.size(), 1u);
+    EXPECT_EQ(w.outcomes[0].kind, RunOutcome::Kind::Failed);
     EXPECT_EQ(w.processed.size(), 1u);
     EXPECT_EQ(w.clipboard, "kept");
     EXPECT_EQ(w.count("saveSettings"), 0);
     EXPECT_EQ(w.label13, "Traitement en cours...");
 
     // The directory stays processed until the reset command.
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.messages.size(), 1u);
     EXPECT_EQ(w.messages[0].rfind("le répertoire ", 0), 0u);
 }
 
 TEST_F(RunTest, FailedSettingsWriteEndsTheRunAfterTheCopy) {
     w.failSettingsWrite = true;
-    EXPECT_THROW(engine.SpeedButton1Click(), SettingsWriteError);
+    EXPECT_THROW(test::run(engine, w), SettingsWriteError);
     EXPECT_EQ(w.sheet.size(), 2u);
     EXPECT_FALSE(w.clipboard.empty());
     EXPECT_TRUE(w.messages.empty());
@@ -309,14 +301,14 @@ TEST_F(RunTest, TheCapIsReported) {
     Engine small(w, EngineConfig{PathStyle::Posix, ",", 2, "fr_FR"});
     w.fileEdit = "*.*";
     w.opts.sizeLimitOn = false;
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_EQ(w.sheet.size(), 2u);
     EXPECT_NE(w.messages.at(0).find("\n\n   Attention : la liste est limitée à 2 lignes, des "
                                     "entrées n'ont pas été listées."),
               std::string::npos);
 
     // A run that stays under the cap says nothing of it.
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.messages.at(1).find("Attention"), std::string::npos);
 }
 
@@ -326,31 +318,31 @@ TEST_F(RunTest, TheCapIsReportedOnlyWhenAnEntryWasLeftOutForIt) {
     tree.file("c/d/e/f/g.mkv", 12'000'000);
     const auto warned = [&] { return w.messages.back().find("Attention") != std::string::npos; };
     // Exactly two lines, the rest left out by the mask and the size limit.
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_EQ(w.sheet.size(), 2u);
     EXPECT_FALSE(warned());
     const auto examined = small.state().compteur_examines;
     // An empty directory, then one whose only entry is left out by the size limit.
     pointAt("vide");
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_FALSE(warned());
     tree.file("petits/p.mkv", 1000);
     pointAt("petits");
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_FALSE(warned());
     // An entry deep below is found past the cap, and examining it counted nothing.
     pointAt("c");
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_TRUE(warned());
     EXPECT_EQ(small.state().compteur_examines, examined);
     EXPECT_EQ(w.sheet.size(), 2u);
     // The list stays cut until the reset command.
     tree.dir("vide2");
     pointAt("vide2");
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_TRUE(warned());
     small.SpeedButton_initialisationClick();
-    small.SpeedButton1Click();
+    test::run(small, w);
     EXPECT_FALSE(warned());
 }
 
@@ -360,7 +352,7 @@ TEST_F(RunTest, TheSummaryCountsTheNamesOfTheListThatAreNotUtf8) {
 #else
     tree.file("a/\xE9t\xE9.mkv", 12'000'000);
     tree.file("a/x\xFF.mkv", 12'000'000);
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_TRUE(w.messages.at(0).ends_with(
         "\n\n   Attention : 2 noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir."));
     EXPECT_TRUE(std::any_of(w.sheet.begin(), w.sheet.end(), [](const std::string& l) {
@@ -368,28 +360,101 @@ TEST_F(RunTest, TheSummaryCountsTheNamesOfTheListThatAreNotUtf8) {
     }));
     // Counted once in the list that holds them, not once per run.
     pointAt("b");
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_TRUE(w.messages.at(1).ends_with(
         "\n\n   Attention : 2 noms ne sont pas en UTF-8 : leurs liens ne peuvent pas les ouvrir."));
     engine.SpeedButton_initialisationClick();
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(w.messages.at(2), "   Les 1 résultats sont copiés dans le presse-papier\n\n");
 #endif
 }
 
+// A scan list that the user edited keeps, on each line left as it was, what is known of its name.
+TEST_F(RunTest, AnEditedListKeepsWhatIsKnownOfItsUntouchedLines) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows names are UTF-16";
+#else
+    tree.file("a/\xE9t\xE9.mkv", 12'000'000);
+    test::run(engine, w);
+    std::vector<std::string> edited = w.scan;
+    ASSERT_EQ(edited.size(), 3u);
+    edited.erase(edited.begin() + (edited[0].find("\xEF\xBF\xBD") == std::string::npos ? 0 : 1));
+    edited.push_back("1-099\t|ligne \xEF\xBF\xBD ajoutée");
+    engine.scanListEdited(edited);
+    pointAt("b");
+    test::run(engine, w);
+    EXPECT_TRUE(w.messages.at(1).ends_with(
+        "\n\n   Attention : 1 nom n'est pas en UTF-8 : son lien ne peut pas l'ouvrir."))
+        << w.messages[1];
+    EXPECT_EQ(w.sheet.size(), 4u);
+#endif
+}
+
+// The lister asks which of its directories a run would process.
+TEST_F(RunTest, WouldRunAppliesTheRuleInTurn) {
+    test::run(engine, w);
+    const std::string a = w.label1;
+    std::string upper = a;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    EXPECT_EQ(engine.wouldRun({a, "/b", upper, "/B", "/c"}),
+              (std::vector<bool>{false, true, false, false, true}));
+    EXPECT_EQ(engine.wouldRun({}), std::vector<bool>{});
+    engine.SpeedButton_initialisationClick();
+    EXPECT_EQ(engine.wouldRun({a, a}), (std::vector<bool>{true, false}));
+}
+
 TEST_F(RunTest, CopyTakesTheListAsItStands) {
-    w.sheet = {"Liste triée et numérotée copiée dans le presse-papier"};
+    engine.sheetListEdited({"Liste triée et numérotée copiée dans le presse-papier"});
     engine.Copierdanslepressepaier1Click();
     EXPECT_EQ(w.clipboard, "Liste triée et numérotée copiée dans le presse-papier\r\n");
 
-    engine.SpeedButton1Click();
-    w.sheet[0] = "edited";
+    test::run(engine, w);
+    std::vector<std::string> edited = engine.lists().sheet;
+    edited[0] = "edited";
+    engine.sheetListEdited(edited);
     engine.Copierdanslepressepaier1Click();
     EXPECT_EQ(w.clipboard.substr(0, 8), "edited\r\n");
 
     engine.SpeedButton_initialisationClick();
     engine.Copierdanslepressepaier1Click();
     EXPECT_EQ(w.clipboard.substr(0, 8), "edited\r\n");
+}
+
+// A front end that only writes the list out gets it in pieces, in order, and the engine keeps
+// none of it.
+TEST(RunPieces, AListNotKeptIsHandedOverInPiecesInOrder) {
+    TempDir tree;
+    constexpr int kFiles = 4100;
+    for (int i = 0; i < kFiles; ++i)
+        tree.file("p/f" + std::to_string(i) + ".mkv");
+    struct Pieces : FakeWindow {
+        std::vector<std::size_t> sizes;
+        std::vector<std::string> lines;
+        void copyToClipboard(const std::vector<std::string>& piece) override {
+            sizes.push_back(piece.size());
+            lines.insert(lines.end(), piece.begin(), piece.end());
+        }
+    } w;
+    w.logEvents = false;
+    w.opts.sizeLimitOn = false;
+    w.label1 = w.shownDir = (tree.path() / "p").string();
+    w.fileEdit = "*.mkv";
+    EngineConfig config = test::posixConfig();
+    config.keepsSheet = false;
+    config.maxLines = 10'000;
+    Engine engine(w, config);
+    EXPECT_EQ(test::run(engine, w).kind, RunOutcome::Kind::Ran);
+
+    EXPECT_EQ(w.sizes, (std::vector<std::size_t>{4096, 4}));
+    EXPECT_TRUE(engine.lists().sheet.empty());
+    ASSERT_EQ(w.lines.size(), std::size_t{kFiles});
+    ASSERT_EQ(engine.lists().scan.size(), std::size_t{kFiles});
+    SheetFormat format;
+    format.style = PathStyle::Posix;
+    for (std::size_t i = 0; i < w.lines.size(); ++i)
+        ASSERT_EQ(w.lines[i], ligne_tableur(static_cast<std::int64_t>(i + 1),
+                                            engine.lists().scan[i].text, format));
+    EXPECT_EQ(w.messages.at(0).rfind("   Les 4100 résultats", 0), 0u);
 }
 
 }  // namespace

@@ -54,13 +54,34 @@ TEST(ScanOptions, LimitTextAsWholeNumberOfMo) {
 
 TEST(ScanOptions, DesignValues) {
     ScanOptions o;
-    EXPECT_EQ(o.kindIndex, 0);
-    EXPECT_EQ(o.subdirIndex, 1);
+    EXPECT_EQ(o.kind, EntryKind::Files);
+    EXPECT_EQ(o.subdirs, Subdirs::All);
     EXPECT_TRUE(o.acceptedNamesOn && o.excludedExtensionsOn && o.sizeLimitOn);
     EXPECT_EQ(o.limitKo(), 10000);
     EXPECT_EQ(o.acceptedNames(), std::vector<std::string>{"VTS_01_1.VOB"});
     EXPECT_EQ(o.excludedExtensions().size(), 17u);
     EXPECT_EQ(o.excludedExtensions().back(), ".EXE");
+}
+
+// The radio groups' item indexes, as the settings file keeps them; -1 when none is selected,
+// and any other number a hand-edited file may hold, list as they always did.
+TEST(ScanOptions, RadioGroupIndexes) {
+    struct Case {
+        int index;
+        EntryKind kind;
+        Subdirs subdirs;
+    } cases[] = {
+        {0, EntryKind::Files, Subdirs::None},
+        {1, EntryKind::FilesAndDirectories, Subdirs::All},
+        {2, EntryKind::Directories, Subdirs::All},
+        {-1, EntryKind::FilesAndDirectories, Subdirs::None},
+        {3, EntryKind::FilesAndDirectories, Subdirs::All},
+        {-7, EntryKind::FilesAndDirectories, Subdirs::None},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(entryKindOf(c.index), c.kind) << c.index;
+        EXPECT_EQ(subdirsOf(c.index), c.subdirs) << c.index;
+    }
 }
 
 TEST(ScanOptions, ListsSplitTrimmedAndEmptyFieldsDropped) {

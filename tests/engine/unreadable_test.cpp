@@ -28,12 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Listing;
 
-struct Window : test::FakeWindow {
-    std::vector<std::pair<std::string, std::string>> notRead;  // directory, reason
-    void directoryNotRead(const std::string& dir, const std::string& reason) override {
-        notRead.emplace_back(dir, reason);
-    }
-};
+// FakeWindow's `notRead` holds each directory with its reason.
+using Window = test::FakeWindow;
 
 // Modes put back on every way out, so that a failed test leaves a tree its user can remove.
 class Modes {
@@ -57,7 +53,7 @@ class Unreadable : public ::testing::Test {
   protected:
     Unreadable() : engine(w, test::posixConfig()) {
         w.logEvents = false;
-        w.opts.kindIndex = 1;  // files and directories
+        w.opts.kind = EntryKind::FilesAndDirectories;  // files and directories
         w.opts.sizeLimitOn = false;
         w.opts.excludedExtensionsOn = false;
     }
@@ -65,7 +61,7 @@ class Unreadable : public ::testing::Test {
     void run(const std::string& masks = "*.*") {
         w.label1 = w.shownDir = tmp.str();
         w.fileEdit = masks;
-        engine.SpeedButton1Click();
+        test::run(engine, w);
     }
 
     // The scan list as paths below the root, "/" after a directory, sorted.
@@ -188,7 +184,7 @@ TEST_F(UnreadableAsUser, SeveralMasksMeetTheSameFolderOnce) {
     EXPECT_NE(w.messages.back().find("1 dossier n'a pas pu être lu"), std::string::npos);
     // A second run meets it again: the count is the run's own.
     w.label1 = w.shownDir = (tmp.path() / ".").string();
-    engine.SpeedButton1Click();
+    test::run(engine, w);
     EXPECT_EQ(notReadDirs().size(), 2u);
     EXPECT_NE(w.messages.back().find("1 dossier n'a pas pu être lu"), std::string::npos);
 }

@@ -65,7 +65,7 @@ class WalkTest : public ::testing::Test {
     WalkTest() : engine(w, test::posixConfig()) {
         w.logEvents = false;
         w.opts.sizeLimitOn = false;
-        w.opts.kindIndex = 1;
+        w.opts.kind = EntryKind::FilesAndDirectories;
     }
     void walk(const std::string& mask = ".*", std::uint8_t level = 1) {
         engine._stocke_dans_memo(tmp.str(), mask, level);
@@ -123,8 +123,8 @@ TEST_F(WalkTest, KindAndSubdirectoryOptions) {
     for (const auto& c : cases) {
         w.scan.clear();
         engine.state().onResetCommand();
-        w.opts.kindIndex = c.kind;
-        w.opts.subdirIndex = c.subdirs;
+        w.opts.kind = entryKindOf(c.kind);
+        w.opts.subdirs = subdirsOf(c.subdirs);
         walk();
         EXPECT_EQ(levelsAndPaths(w, tmp.str()), c.want) << c.kind << " " << c.subdirs;
     }
@@ -134,7 +134,7 @@ TEST_F(WalkTest, MasksAcceptedNamesAndExclusions) {
     for (const char* n : {"VTS_01_1.VOB", "VTS_02_1.VOB", "vts_01_1.vob", "film.Mkv", "README"})
         tmp.file(n);
     tmp.file("x.vob/inner.VOB");
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     struct Case {
         const char* mask;
         std::vector<std::string> want;
@@ -175,7 +175,7 @@ TEST_F(WalkTest, SizeLimitCountersAndTotals) {
 TEST_F(WalkTest, ConversionErrorEndsEveryLevelAndKeepsEarlierLines) {
     for (int i = 0; i < 5; ++i)
         tmp.file("a/b/f" + std::to_string(i) + ".mkv", 2000000);
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     w.opts.sizeLimitOn = true;
     w.opts.setLimitText("0");
     w.onEvents = [&](int) {
@@ -198,7 +198,7 @@ TEST_F(WalkTest, StopEndsTheWalkWithoutCountingTheEntry) {
     for (int i = 0; i < 10; ++i)
         tmp.file("d/f" + std::to_string(i));
     w.logEvents = true;
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     w.onEvents = [&](int call) {
         if (call == 5)
             engine.state().arret_demande = true;
@@ -209,9 +209,9 @@ TEST_F(WalkTest, StopEndsTheWalkWithoutCountingTheEntry) {
     // Nothing is listed once the stop has been noticed.
     int events = 0;
     for (const auto& l : w.log) {
-        events += l == "processEvents";
+        events += l == "betweenEntries";
         if (events >= 5) {
-            EXPECT_NE(l.rfind("appendScanLine", 0), 0u) << l;
+            EXPECT_NE(l.rfind("linesAdded", 0), 0u) << l;
         }
     }
 
@@ -238,10 +238,10 @@ TEST_F(WalkTest, ProgressEveryTwentyEntriesDotsIncluded) {
     walk();
     EXPECT_EQ(engine.state().compteur_examines, 45);
     EXPECT_EQ(w.scan.size(), 43u);
-    const std::vector<std::string> want = {"setProgressText: 20", "setProgressText: 40"};
+    const std::vector<std::string> want = {"progress: 20", "progress: 40"};
     std::vector<std::string> got;
     for (const auto& l : w.log)
-        if (l.rfind("setProgressText", 0) == 0)
+        if (l.rfind("progress", 0) == 0)
             got.push_back(l);
     EXPECT_EQ(got, want);
     EXPECT_EQ(w.eventCalls, 45);
@@ -250,7 +250,7 @@ TEST_F(WalkTest, ProgressEveryTwentyEntriesDotsIncluded) {
 TEST_F(WalkTest, CapStopsAllWalksUntilReset) {
     for (int i = 0; i < 1100; ++i)
         tmp.file("d" + std::to_string(i % 3) + "/f" + std::to_string(i) + ".mkv");
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     walk();
     EXPECT_EQ(w.scan.size(), 1050u);
     EXPECT_EQ(w.scan.back().substr(2, 5), "1050\t");
@@ -276,7 +276,7 @@ TEST(WalkCap, LineReachingTheCapOnADirectoryStopsItsSubtree) {
     cfg.style = PathStyle::Posix;
     cfg.maxLines = 2;
     Engine e(w, cfg);
-    w.opts.kindIndex = 2;
+    w.opts.kind = EntryKind::Directories;
     w.opts.sizeLimitOn = false;
     e._stocke_dans_memo(tmp.str(), ".*", 1);
     EXPECT_EQ(levelsAndPaths(w, tmp.str()), (std::vector<std::string>{"1 a/", "2 a/b/"}));
@@ -305,7 +305,7 @@ TEST_F(WalkTest, DeepChainPastPathMaxWithFewDescriptors) {
     const int fds = test::openDescriptors();
     {
         test::SoftFdLimit limit(static_cast<rlim_t>(fds + 40));
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
         walk();
     }
     EXPECT_EQ(test::descriptorsSettleTo(fds), fds);
@@ -346,8 +346,8 @@ TEST_F(WalkTest, NamesWithAccentsDotsSpacesAndControls) {
 #ifndef _WIN32
 // The POSIX root; windows_walk_test.cpp walks a drive's root.
 TEST_F(WalkTest, RootBecomesEmptyDirectory) {
-    w.opts.kindIndex = 2;
-    w.opts.subdirIndex = 0;
+    w.opts.kind = EntryKind::Directories;
+    w.opts.subdirs = Subdirs::None;
     engine._stocke_dans_memo("/", ".*", 1);
     ASSERT_FALSE(w.scan.empty());
     for (const auto& line : w.scan)
@@ -369,7 +369,7 @@ TEST_F(WalkTest, NestedWalkRunsToItsEndBeforeTheOuterResumes) {
     test::TempDir other;
     for (int i = 0; i < 3; ++i)
         other.file("sub/g" + std::to_string(i) + ".mkv");
-    w.opts.kindIndex = 0;
+    w.opts.kind = EntryKind::Files;
     bool nested = false;
     w.onEvents = [&](int) {
         if (!nested) {
@@ -396,8 +396,7 @@ TEST_F(WalkTest, NestedResetRestartsTheNumbering) {
         tmp.file("f" + std::to_string(i) + ".mkv");
     w.onEvents = [&](int call) {
         if (call == 3) {
-            w.clearScanLines();
-            engine.state().onResetCommand();
+            engine.SpeedButton_initialisationClick();
         }
     };
     walk();

@@ -22,7 +22,7 @@ class WindowsWalkTest : public ::testing::Test {
     WindowsWalkTest() : engine(w, windowsConfig()) {
         w.logEvents = false;
         w.opts.sizeLimitOn = false;
-        w.opts.kindIndex = 0;
+        w.opts.kind = EntryKind::Files;
     }
     // The scan-list lines without their prefix, sorted.
     std::vector<std::string> columns() const {
@@ -52,7 +52,7 @@ TEST_F(WindowsWalkTest, ProcessingRunGivesTheWorkedExampleByteForByte) {
     w.label1 = "C:\\Videos";
     w.shownDir = w.label1;
     w.fileEdit = "*.mkv";
-    engine.SpeedButton1Click();
+    test::run(engine, w);
 
     std::string expected;
     for (int n = 1; n <= 6; ++n) {
@@ -88,7 +88,7 @@ TEST_F(WindowsWalkTest, DriveRootAndAccentedDirectory) {
         GTEST_SKIP() << "C:\\film-vantor-test.avi already exists";
     test::makeFile(film, 5000);
 
-    w.opts.subdirIndex = 0;
+    w.opts.subdirs = Subdirs::None;
     engine._stocke_dans_memo("C:\\", ".AVI", 1);
     test::removeTree(film);
     const auto cols = columns();
@@ -97,7 +97,7 @@ TEST_F(WindowsWalkTest, DriveRootAndAccentedDirectory) {
 
     w.scan.clear();
     engine.state().onResetCommand();
-    w.opts.kindIndex = 2;
+    w.opts.kind = EntryKind::Directories;
     engine._stocke_dans_memo("C:\\Séries", ".*", 2);
     ASSERT_EQ(w.scan.size(), 1u);
     EXPECT_EQ(w.scan[0].substr(0, w.scan[0].find('\t')), "2-001_rep");
@@ -163,7 +163,7 @@ TEST_F(WindowsWalkTest, ReparsePointsAreNeverDescended) {
     test::makeFile(root + L"\\a\\f.mkv", 3000);
     if (!test::makeDirectoryLink(root + L"\\a\\loop", root))
         GTEST_SKIP() << test::kNoReparsePoints;
-    w.opts.kindIndex = 1;
+    w.opts.kind = EntryKind::FilesAndDirectories;
     engine._stocke_dans_memo(tmp.str(), ".*", 1);
     RemoveDirectoryW(test::longForm(root + L"\\a\\loop").c_str());
     // Level, then the last directory and the name.

@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char sep = windows ? '\\' : '/';
 
     ScanOptions options;
-    options.kindIndex = kind;
+    options.kind = entryKindOf(kind);
     options.acceptedNamesOn = namesOn;
     options.excludedExtensionsOn = extOn;
     options.setAcceptedNames(names);

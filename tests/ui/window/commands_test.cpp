@@ -5,6 +5,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
 
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
@@ -16,11 +18,25 @@ using namespace vantor::test;
 
 namespace {
 
-// Leaves something in the three lists that the reset command empties.
-void fillLists(ui::TForm1& w) {
-    w.appendScanLine("1-001\t|ligne");
-    w.appendSheetLine("1\tligne");
-    w.appendProcessedDir("/ailleurs");
+// Leaves something in the three lists that the reset command empties: a run that lists
+// nothing enters its directory in the processed list, then the lists are edited. The settings
+// file that the run writes and the stop flag that it clears are put back as they were.
+void fillLists(ui::TForm1& w, const ProgramFolder& folder) {
+    const std::string ini = folder.iniFile();
+    const bool hadIni = std::filesystem::exists(ini);
+    const std::string settings = hadIni ? folder.settingsText() : std::string();
+    const bool stop = w.engine().state().arret_demande;
+    {
+        BoxAnswerer boxes;
+        w.engine().SpeedButton1Click("/ailleurs", "*.aucune-extension");
+    }
+    w.engine().state().arret_demande = stop;
+    if (hadIni)
+        folder.root.write("prog/vantor.ini", settings);
+    else
+        std::filesystem::remove(ini);
+    w.engine().scanListEdited({"1-001\t|ligne"});
+    w.engine().sheetListEdited({"1\tligne"});
 }
 
 // A click on a radio button's round indicator.
@@ -29,7 +45,7 @@ void clickItem(const ui::TForm1& w, const char* name) {
     QTest::mouseClick(item, Qt::LeftButton, {}, {6, item->height() / 2});
 }
 
-bool listsEmpty(const ui::TForm1& w) {
+bool listsEmpty(ui::TForm1& w) {
     return w.scanLines().empty() && w.sheetLines().empty() && w.processedDirs().empty();
 }
 
@@ -107,7 +123,7 @@ void CommandsTest::valider() {
     QFETCH(QString, typed);
     QFETCH(QString, masks);
     QFETCH(int, files);
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     typeInto(*w_, "FileEdit", typed);
     click(*w_, "Button1");
     QCOMPARE(control<QLineEdit>(*w_, "FileEdit")->text(), masks);
@@ -126,7 +142,7 @@ void CommandsTest::enterInTheMaskField() {
 
     // Enter alone is taken by "Valider" on the way down; the key's release then gives the
     // normalised text to the file list.
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     typeInto(*w_, "FileEdit", "mkv;avi");
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), QString("*.mkv;*.avi"));
@@ -135,7 +151,7 @@ void CommandsTest::enterInTheMaskField() {
     QVERIFY(listsEmpty(*w_));
 
     // With Shift the text goes to the file list as typed, and nothing is reset.
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     typeInto(*w_, "FileEdit", "*.MKV;*.txt");
     QTest::keyClick(edit, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(edit->text(), QString("*.MKV;*.txt"));
@@ -183,7 +199,7 @@ void CommandsTest::rightOpensTheSelectedDirectory() {
     QCOMPARE(list->directory(), bottom);
 
     // Enter clicks "Valider"; Ctrl with Right walks the directory shown.
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(listsEmpty(*w_));
     typeInto(*w_, "FileEdit", "*.mkv");
@@ -218,7 +234,7 @@ void CommandsTest::enterElsewhere() {
     QCOMPARE(memo->toPlainText(), QString("ab\n"));
 
     // A check box hands it to "Valider" too.
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     auto* option = control<QCheckBox>(*w_, "CheckBox_extension_exclue");
     option->setFocus();
     QTest::keyClick(option, Qt::Key_Enter, Qt::KeypadModifier);
@@ -247,10 +263,10 @@ void CommandsTest::escapeOnlyWhenTheWindowHoldsTheFocus() {
 
 void CommandsTest::stopOutsideARun() {
     auto& state = w_->engine().state();
+    fillLists(*w_, *folder_);  // by a run, which ends hiding the panel
     click(*w_, "Button6");
     QVERIFY(state.arret_demande);
     QVERIFY(control<QWidget>(*w_, "Panel3")->isVisible());
-    fillLists(*w_);
     click(*w_, "SpeedButton_initialisation");  // the reset leaves the flag and the panel
     QVERIFY(state.arret_demande);
     QVERIFY(control<QWidget>(*w_, "Panel3")->isVisible());
@@ -300,21 +316,21 @@ void CommandsTest::sheetListHandsTheFocusToTheWindow() {
 
 void CommandsTest::optionsRunTheResetWhenTheyChange() {
     auto* limit = control<QCheckBox>(*w_, "CheckBox_taille_limite_inf");
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     QTest::mouseClick(limit, Qt::LeftButton);
     QVERIFY(!limit->isChecked());
     QVERIFY(listsEmpty(*w_));
     QVERIFY(!w_->options().sizeLimitOn);
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     QTest::keyClick(limit, Qt::Key_Space);  // by keyboard too
     QVERIFY(limit->isChecked());
     QVERIFY(listsEmpty(*w_));
 
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     clickItem(*w_, "RadioGroup_sous_rep_recursif_item0");
     QVERIFY(listsEmpty(*w_));
-    QCOMPARE(w_->options().subdirIndex, 0);
-    fillLists(*w_);
+    QVERIFY(w_->options().subdirs == Subdirs::None);
+    fillLists(*w_, *folder_);
     clickItem(*w_, "RadioGroup_sous_rep_recursif_item0");  // the same again: no reset
     QVERIFY(!w_->scanLines().empty());
 
@@ -328,8 +344,8 @@ void CommandsTest::optionsRunTheResetWhenTheyChange() {
     QVERIFY(!w_->scanLines().empty());
     withKind(2);
     QVERIFY(listsEmpty(*w_));
-    QCOMPARE(w_->options().kindIndex, 2);
-    fillLists(*w_);
+    QVERIFY(w_->options().kind == EntryKind::Directories);
+    fillLists(*w_, *folder_);
     withKind(-1);  // no item selected raises nothing
     QVERIFY(!w_->scanLines().empty());
 }
@@ -362,7 +378,7 @@ void CommandsTest::settingsTakenInActAsClicksWhereTheyChange() {
         const StoredSettings before = w_->storedSettings();
         StoredSettings settings = before;
         c.change(settings);
-        fillLists(*w_);
+        fillLists(*w_, *folder_);
         w_->applySettings(settings);
         QVERIFY2(listsEmpty(*w_) == c.resets, c.what);
         QVERIFY2(w_->storedSettings() == settings, c.what);
@@ -375,7 +391,7 @@ void CommandsTest::settingsTakenInActAsClicksWhereTheyChange() {
 void CommandsTest::presetLists() {
     auto* edit2 = control<QLineEdit>(*w_, "Edit2");
     const QString before = edit2->text();
-    fillLists(*w_);
+    fillLists(*w_, *folder_);
     {
         BoxAnswerer boxes({"&Non"});
         clickItem(*w_, "RadioGroup1_item1");
