@@ -67,6 +67,28 @@ inline bool gone(int error) {
     return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
 
+// The size of the file `name` in the directory open as `dirfd`, links followed: 0, or the
+// system's error. On Linux the size comes as the file system last knew it: the name was just
+// looked up to reach it, so that is the size of that look-up, and a share that keeps no
+// attributes (FUSE with no cache) is not asked them a second time, a third of a size's requests.
+inline int sizeAt(int dirfd, const char* name, std::uint64_t& size) {
+#if defined(__linux__) && defined(STATX_SIZE)
+    struct statx stx;
+    if (statx(dirfd, name, AT_STATX_DONT_SYNC, STATX_SIZE, &stx) == 0) {
+        size = stx.stx_size;
+        return 0;
+    }
+    // A kernel or a sandbox without statx: the plain look-up.
+    if (errno != ENOSYS && errno != EINVAL && errno != EPERM)
+        return errno;
+#endif
+    struct stat st;
+    if (fstatat(dirfd, name, &st, 0) != 0)
+        return errno;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return 0;
+}
+
 // What a directory record stands for, links resolved; `sized` when a stat call gave the size
 // on the way.
 struct RecordKind {

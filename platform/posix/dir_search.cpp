@@ -417,15 +417,13 @@ std::optional<std::uint64_t> DirSearch::size() {
     if (e.isDir)
         return 0;
     if (!e.sizeKnown) {
-        struct stat st {};
         if (l.fd < 0)
             return std::nullopt;
-        if (fstatat(l.fd, e.name.c_str(), &st, 0) != 0) {
-            if (!gone(errno) && l.failure == 0)
-                l.failure = errno;
+        if (const int error = posix::sizeAt(l.fd, e.name.c_str(), e.size); error != 0) {
+            if (!gone(error) && l.failure == 0)
+                l.failure = error;
             return std::nullopt;
         }
-        e.size = static_cast<std::uint64_t>(st.st_size);
         e.sizeKnown = true;
     }
     return e.size;

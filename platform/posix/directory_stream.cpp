@@ -48,6 +48,7 @@ using posix::kReadBuffer;
 using posix::readRecords;
 using posix::RecordHead;
 using posix::RecordKind;
+using posix::sizeAt;
 
 // A path longer than the system takes in one call is opened a piece at a time.
 int openPath(const std::string& path) {
@@ -80,11 +81,6 @@ int openPath(const std::string& path) {
             ++at;
     }
     return fd == AT_FDCWD ? -1 : fd;
-}
-
-void setSize(StreamEntry& e, const struct stat& st) {
-    e.sizeState = StreamEntry::Size::Known;
-    e.size = e.isDir ? 0 : static_cast<std::uint64_t>(st.st_size);
 }
 
 // False when the entry is to be passed over: a dangling link, gone already, or out of reach
@@ -186,12 +182,11 @@ bool DirectoryStream::read(StreamBatch& out,
         e.nameLen = static_cast<std::uint32_t>(len);
         if (!e.isDir && e.sizeState == StreamEntry::Size::NotLookedUp &&
             (!wantsSize || wantsSize(std::string_view(name, len)))) {
-            struct stat st;
-            if (fstatat(h.fd, name, &st, 0) == 0) {
-                setSize(e, st);
+            if (const int error = sizeAt(h.fd, name, e.size); error == 0) {
+                e.sizeState = StreamEntry::Size::Known;
             } else {
                 e.sizeState = StreamEntry::Size::Gone;
-                e.error = gone(errno) ? 0 : errno;
+                e.error = gone(error) ? 0 : error;
             }
         }
         out.entries.push_back(e);

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/directory_stream.h"
 #include "platform/error_text.h"
@@ -132,6 +134,43 @@ TEST(DirectoryStream, RemovedBetweenItsOpeningAndItsFirstReadIsGoneInSilence) {
     fs::remove(tmp.path() / "parent" / "child");
     EXPECT_FALSE(child.read(batch, {}));
     EXPECT_EQ(child.failure(), 0);
+}
+
+// The stream looks up the sizes of the files it is told to, links followed, and of no other:
+// a size past 4 GiB whole, an empty file's 0.
+TEST(DirectoryStream, LooksUpTheSizesOfTheFilesItIsToldToOnly) {
+    test::TempDir tmp;
+    tmp.file("a.avi", 1234);
+    tmp.file("big.mkv", 5000000000ull);
+    tmp.file("empty.mp4");
+    tmp.file("other.txt", 99);
+    tmp.dir("sub.avi");
+    fs::create_symlink("big.mkv", tmp.path() / "link.mkv");
+    std::atomic<std::size_t> handles{0};
+    DirectoryStream stream;
+    ASSERT_TRUE(stream.open(tmp.str(), nullptr, {}, handles));
+    StreamBatch batch;
+    const auto wanted = [](std::string_view name) {
+        return name.find('.') != 0 && name != "other.txt";
+    };
+    while (stream.read(batch, wanted)) {
+    }
+    EXPECT_EQ(stream.failure(), 0);
+    std::map<std::string, std::optional<std::uint64_t>> sizes;
+    for (const StreamEntry& e : batch.entries) {
+        if (e.isDir)
+            continue;
+        sizes[std::string(batch.name(e))] =
+            e.sizeState == StreamEntry::Size::Known ? std::optional(e.size) : std::nullopt;
+    }
+    const std::map<std::string, std::optional<std::uint64_t>> want = {
+        {"a.avi", 1234},
+        {"big.mkv", 5000000000ull},
+        {"empty.mp4", 0},
+        {"other.txt", std::nullopt},
+        {"link.mkv", 5000000000ull},
+    };
+    EXPECT_EQ(sizes, want);
 }
 
 // A subdirectory gone since its parent was read is no failure; the walk's root was asked for
