@@ -3,7 +3,8 @@
 # display of its own (bench/outside/outside_probe: window mapped, first pixels, clipboard owner,
 # input through XTest). Every program is started from a fork and timed from it.
 #
-#   bench/outside.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [-n FILES] [SECTION...] [TREE...]
+#   bench/outside.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [-n FILES] [-w VANTOR]
+#                    [SECTION...] [TREE...]
 #
 # startup    bench/minimal_window against the real `vantor`, to the first pixels, paired rounds
 # walk       on each TREE (main, wide, chain): the window started on the tree, *.mkv typed into
@@ -18,6 +19,9 @@
 # hanging    bench/hanging_mount.sh: the first pixels with a mount that does not answer for 30 s,
 #            beside the window's folder and holding it, in a private mount namespace
 #
+# -w VANTOR: the walk section also times that other build of the window, in the same rounds (say
+# one built from an earlier commit), in a column of its own: before and after in one run.
+#
 # All five sections and the three trees when none is named. Defaults: build/bench (the bench
 # preset), 11 rounds (3 for the navigator), build/bench-trees. Needs Xvfb; the stop section needs
 # /dev/fuse and the right to mount.
@@ -28,12 +32,14 @@ build=$root/build/bench
 rounds=11
 trees=$root/build/bench-trees
 files=1000000
-while getopts b:r:t:n: opt; do
+other=
+while getopts b:r:t:n:w: opt; do
     case $opt in
         b) build=$(cd "$OPTARG" && pwd) ;;
         r) rounds=$OPTARG ;;
         t) trees=$OPTARG ;;
         n) files=$OPTARG ;;
+        w) other=$(realpath "$OPTARG") ;;
         *) exit 2 ;;
     esac
 done
@@ -84,9 +90,14 @@ unset WAYLAND_DISPLAY
 # The program runs from a folder of its own, beside its settings file.
 mkdir "$work/prog" "$work/small"
 cp "$vantor" "$work/prog/vantor"
+if [ -n "$other" ]; then
+    mkdir "$work/other"
+    cp "$other" "$work/other/vantor"
+fi
 touch "$work/small/film.mkv"
 settings_for() {  # dir: the settings file that opens the window on dir
     printf '[GENERAL]\n_rep_crt=%s\n' "$1" >"$work/prog/vantor.ini"
+    [ -z "$other" ] || cp "$work/prog/vantor.ini" "$work/other/vantor.ini"
 }
 
 # Places in the window, from its design: FileEdit at 232, 141 (202 x 21), "Traiter" at 617, 543
@@ -164,9 +175,17 @@ startup() {
 walk() {
     echo "### The window's walk, median of $rounds paired rounds"
     echo
-    echo "| tree | lines | vantor-liste, fork to exit | window, click to clipboard less 1 s |"
-    echo "|---|---:|---:|---:|"
-    local name dir lines r first got
+    local header="| tree | lines | vantor-liste, fork to exit | window, click to clipboard less 1 s |"
+    local rule="|---|---:|---:|---:|"
+    local windows=(window)
+    if [ -n "$other" ]; then
+        header="$header window of -w, same |"
+        rule="$rule---:|"
+        windows+=(other)
+    fi
+    echo "$header"
+    echo "$rule"
+    local name dir lines r first got program
     for name in "${names[@]}"; do
         dir=$trees/$name
         # The lister keeps the window's cap of 1050 lines: over a tree of more matches its list
@@ -176,24 +195,29 @@ walk() {
         rm -f "$work"/col.*
         "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >/dev/null 2>&1 || [ $? -eq 3 ]
         for ((r = 0; r < rounds; r++)); do
-            for first in 0 1; do
-                if [ $(((r + first) % 2)) = 0 ]; then
+            # Each round runs the lister and each window once, starting one further along.
+            for ((first = 0; first <= ${#windows[@]}; first++)); do
+                local turn=$(((r + first) % (${#windows[@]} + 1)))
+                if [ "$turn" = 0 ]; then
                     "$probe" --exit -- "$liste" --masques '*.mkv' "$dir" >"$work/out" 2>/dev/null ||
                         [ $? -eq 3 ]
                     value exit "$work/out" >>"$work/col.liste"
                 else
+                    program=$work/prog/vantor
+                    [ "${windows[turn - 1]}" = window ] || program=$work/other/vantor
                     "$probe" "${type_mask[@]}" --step mark "${click_traiter[@]}" \
-                        --step clipboard --step clipboard-lines -- "$work/prog/vantor" >"$work/out"
+                        --step clipboard --step clipboard-lines -- "$program" >"$work/out"
                     got=$(value lines "$work/out")
                     if [ "$got" != "$lines" ]; then
                         echo "outside.sh: the window copied $got lines of $name, the lister $lines" >&2
                         exit 1
                     fi
-                    awk '{print $1 - 1000}' <<<"$(value clipboard "$work/out")" >>"$work/col.window"
+                    awk '{print $1 - 1000}' <<<"$(value clipboard "$work/out")" \
+                        >>"$work/col.${windows[turn - 1]}"
                 fi
             done
         done
-        median_row "$name | $lines" liste window
+        median_row "$name | $lines" liste "${windows[@]}"
     done
     echo
     echo "In brackets, the median of the per-round ratios of the window to the lister. The window"

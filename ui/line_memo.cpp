@@ -54,6 +54,11 @@ class LineMemo::Layout : public QPlainTextDocumentLayout {
     bool counted = false;  // the memo notes the width of the change's lines itself
 
     void noteLine(QStringView text) { widest_ = std::max(widest_, lineWidth(text)); }
+    // The document was just emptied: no line to measure again when the next ones are noted.
+    void emptied() {
+        widest_ = 0;
+        widestStale_ = false;
+    }
     // What the layout would have said of the changes it kept quiet.
     void announce() { emit documentSizeChanged(documentSize()); }
 
@@ -228,21 +233,12 @@ void LineMemo::replaceLines(const QStringList& lines) {
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     clear();
-    // The caret stays at the start as the lines go in there, rather than being carried to their
-    // end, which would lay out the lines from the top down to it.
-    const auto keepCaret = [this](bool keep) {
-        QTextCursor caret = textCursor();
-        caret.setKeepPositionOnInsert(keep);
-        setTextCursor(caret);
-    };
-    keepCaret(true);
+    layout_->emptied();
+    // The caret leaves the document while the lines go in: left in, it would be stretched over
+    // them into a selection, which Qt measures, laying its ends out, at each move of the caret.
+    setTextCursor(QTextCursor());
     appendLines(lines);
-    keepCaret(false);
-    // The caret kept its place, but its anchor went with the insertion to the end: nothing is
-    // left selected, so that a key typed in the memo replaces no line.
-    QTextCursor caret = textCursor();
-    caret.clearSelection();
-    setTextCursor(caret);
+    setTextCursor(QTextCursor(doc));
     doc->setUndoRedoEnabled(undo);
     keepStart_ = true;
 }

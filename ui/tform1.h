@@ -188,6 +188,8 @@ class TForm1 : public QWidget, public EngineWindow {
     void pause(int milliseconds);
     // Hourglass or arrow, window-wide.
     void setBusyCursor(bool busy);
+    // Memo1 and Memo2 given the engine's lists, if they replaced them since.
+    void fillMemos();
     // Memo2's whole text selected, the view at its start.
     void selectAllSheet();
     // Hands the memos' text to the engine where the user edited it, and the navigator's
@@ -276,6 +278,7 @@ class TForm1 : public QWidget, public EngineWindow {
     int walks_ = 0;
     int runs_ = 0;
     std::chrono::steady_clock::time_point lastEvents_{};
+    bool memosOwed_ = false;  // the engine's lists replaced, the memos not given them yet
     // Shows a walk's lines and counts: before each handling of events, and once it is over.
     void showWalk();
 };

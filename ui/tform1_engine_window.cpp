@@ -72,6 +72,7 @@ bool TForm1::betweenEntries(WalkMoment moment) {
 }
 
 void TForm1::commitEdits() {
+    fillMemos();  // the memos' old text is no edit of the user's
     if (auto lines = scanView_->takeEdit())
         engine_.scanListEdited(std::move(*lines));
     if (auto lines = sheetView_->takeEdit())
@@ -102,6 +103,7 @@ bool TForm1::walkEnded() {
 }
 
 void TForm1::runEnded(const RunOutcome& outcome) {
+    fillMemos();
     switch (outcome.kind) {
         case RunOutcome::Kind::Refused:
             showMessage(outcome.message);
@@ -134,10 +136,27 @@ void TForm1::linesAdded(const EngineLists& lists, std::size_t from) {
         scanView_->queue(qs(lists.scan[i].text));
 }
 
+// A run's lists reach the memos once the clipboard holds them, the first thing that the user
+// waits for; nothing is drawn in between, so the window shows the same steps in the same order.
 void TForm1::listsReplaced(const EngineLists& lists) {
+    memosOwed_ = true;
+    if (runs_ == 0)
+        fillMemos();
+    ListBox1->clear();
+    for (const std::string& dir : lists.processed)
+        ListBox1->addItem(qs(dir));
+}
+
+void TForm1::fillMemos() {
+    if (!memosOwed_)
+        return;
+    memosOwed_ = false;
+    const EngineLists& lists = engine_.lists();
     QStringList scan, sheet;
+    scan.reserve(qsizetype(lists.scan.size()));
     for (const ScanLine& line : lists.scan)
         scan.append(qs(line.text));
+    sheet.reserve(qsizetype(lists.sheet.size()));
     for (const std::string& line : lists.sheet)
         sheet.append(qs(line));
     scanView_->replace(scan);
@@ -149,9 +168,6 @@ void TForm1::listsReplaced(const EngineLists& lists) {
         Memo2->show();
         selectAllSheet();
     }
-    ListBox1->clear();
-    for (const std::string& dir : lists.processed)
-        ListBox1->addItem(qs(dir));
 }
 
 std::vector<std::string> TForm1::scanLines() {
@@ -190,6 +206,7 @@ void TForm1::selectAllSheet() {
 
 void TForm1::copyToClipboard(const std::vector<std::string>& lines) {
     QGuiApplication::clipboard()->setText(qs(texte_presse_papier(lines)));
+    fillMemos();
 }
 
 // Window-wide: the override cursor stands above every control's own.

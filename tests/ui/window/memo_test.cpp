@@ -50,6 +50,7 @@ class MemoTest : public QObject {
     void theViewFollowsTheEndUnlessScrolledAway();
     void linesScrolledPastAreNeverLaidOut();
     void keysTypedBeforeTheViewCatchesUpGoAfterTheLines();
+    void replacedLinesAreLaidOutOnlyWhereShown();
     void aRunsLongLinesAreWholeReachableAndEditable();
     void theCountShowsAsSoonAsAShortcutWalkEnds();
     void aRunLeavesTheScanListUnselected();
@@ -99,6 +100,31 @@ void MemoTest::keysTypedBeforeTheViewCatchesUpGoAfterTheLines() {
     QTest::keyClicks(&m.memo, " !");
     QVERIFY(!m.memo.behind());
     QCOMPARE(m.memo.toPlainText(), QString("un\ndeux\ntrois !"));
+}
+
+// The text replaced as a run replaces it: the view and the caret at the start, no line selected,
+// the lines between the first and the last page not laid out, and the horizontal scroll bar
+// measured on the new lines alone.
+void MemoTest::replacedLinesAreLaidOutOnlyWhereShown() {
+    ShownMemo m;
+    const QString wide(3000, u'x');
+    m.add(numbered(wide, 0, 50));
+    m.memo.replaceLines(numbered(wide, 100, 50));
+    QTRY_VERIFY(!m.memo.behind());
+    const QTextDocument* doc = m.memo.document();
+    QCOMPARE(doc->blockCount(), 50);
+    QCOMPARE(doc->lastBlock().text(), wide + "149");
+    QVERIFY(doc->firstBlock().layout()->lineCount() > 0);
+    QCOMPARE(doc->findBlockByNumber(25).layout()->lineCount(), 0);
+    QCOMPARE(m.memo.textCursor().position(), 0);
+    QVERIFY(!m.memo.textCursor().hasSelection());
+    QCOMPARE(m.topBlock(), 0);
+    QVERIFY(m.memo.horizontalScrollBar()->maximum() > 0);
+
+    m.memo.replaceLines({"court", "bref"});
+    QTRY_VERIFY(!m.memo.behind());
+    QCOMPARE(m.memo.toPlainText(), QString("court\nbref"));
+    QCOMPARE(m.memo.horizontalScrollBar()->maximum(), 0);
 }
 
 // A tree whose sorted list puts a 500-character line between thirty short ones on either side,
