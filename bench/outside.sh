@@ -6,7 +6,8 @@
 #   bench/outside.sh [-b BUILD_DIR] [-r ROUNDS] [-t TREES_DIR] [-n FILES] [-w VANTOR]
 #                    [SECTION...] [TREE...]
 #
-# startup    bench/minimal_window against the real `vantor`, to the first pixels, paired rounds
+# startup    bench/minimal_window, and the same with a line of text, against the real `vantor`,
+#            to the first pixels, rounds of the three in turn
 # walk       on each TREE (main, wide, chain): the window started on the tree, *.mkv typed into
 #            FileEdit, "Traiter" clicked; from the click until the clipboard changes owner, less
 #            the run's pause of 1 s; against vantor-liste on the same tree, from its fork to its
@@ -59,7 +60,8 @@ done
 probe=$build/bench/outside/outside_probe
 vantor=$build/app/vantor
 liste=$build/cli/vantor-liste
-for tool in "$probe" "$vantor" "$liste" "$build/bench/minimal_window"; do
+for tool in "$probe" "$vantor" "$liste" "$build/bench/minimal_window" \
+    "$build/bench/minimal_window_label"; do
     [ -x "$tool" ] || { echo "outside.sh: $tool is missing; build $build first" >&2; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "outside.sh: Xvfb is not installed" >&2; exit 1; }
@@ -140,34 +142,45 @@ EOF
 }
 
 startup() {
-    echo "### Start-up, to the first pixels, median of $rounds paired rounds"
+    echo "### Start-up, to the first pixels, median of $rounds rounds of the three programs"
     echo
-    echo "| | minimal Qt window | Vantor's window |"
-    echo "|---|---:|---:|"
+    echo "| | minimal Qt window | with a line of text | Vantor's window | Vantor to the line of text |"
+    echo "|---|---:|---:|---:|---:|"
     settings_for "$work/small"
-    local r first
+    local r i
+    local programs=("$build/bench/minimal_window" "$build/bench/minimal_window_label"
+        "$work/prog/vantor")
+    local tags=(mw mwl v)
     rm -f "$work"/col.*
-    # A warm-up of each, then the rounds, each in the other order from the last.
-    "$probe" -- "$build/bench/minimal_window" >/dev/null
-    "$probe" -- "$work/prog/vantor" >/dev/null
+    # A warm-up of each, then the rounds, each starting one program further on than the last.
+    for i in 0 1 2; do
+        "$probe" -- "${programs[$i]}" >/dev/null
+    done
     for ((r = 0; r < rounds; r++)); do
-        for first in 0 1; do
-            if [ $(((r + first) % 2)) = 0 ]; then
-                "$probe" -- "$build/bench/minimal_window" >"$work/out"
-                value mapped "$work/out" >>"$work/col.mw_map"
-                value painted "$work/out" >>"$work/col.mw_paint"
-            else
-                "$probe" -- "$work/prog/vantor" >"$work/out"
-                value mapped "$work/out" >>"$work/col.v_map"
-                value painted "$work/out" >>"$work/col.v_paint"
-            fi
+        for i in 0 1 2; do
+            i=$(((r + i) % 3))
+            "$probe" -- "${programs[$i]}" >"$work/out"
+            value mapped "$work/out" >>"$work/col.${tags[$i]}_map"
+            value painted "$work/out" >>"$work/col.${tags[$i]}_paint"
         done
     done
-    median_row "window mapped" mw_map v_map
-    median_row "first pixels" mw_paint v_paint
+    python3 - "$work" <<'EOF'
+import statistics, sys
+
+work = sys.argv[1]
+col = lambda c: [float(v) for v in open(f"{work}/col.{c}").read().split()]
+ratio = lambda a, b: statistics.median(y / x for x, y in zip(col(a), col(b)))
+for title, moment in (("window mapped", "map"), ("first pixels", "paint")):
+    mw, mwl, v = (f"{n}_{moment}" for n in ("mw", "mwl", "v"))
+    print(f"| {title} | {statistics.median(col(mw)):.0f} ms "
+          f"| {statistics.median(col(mwl)):.0f} ms ({ratio(mw, mwl):.2f}x) "
+          f"| {statistics.median(col(v)):.0f} ms ({ratio(mw, v):.2f}x) | {ratio(mwl, v):.2f}x |")
+EOF
     echo
-    echo "From the fork; in brackets, the median of the per-round ratios. The minimal window is"
-    echo "bench/minimal_window (one empty QWidget of the window's size, Qt's French texts); Vantor"
+    echo "From the fork; in brackets, the median of the per-round ratios to the minimal window, and"
+    echo "in the last column Vantor's to the window with a line of text. The minimal window is"
+    echo "bench/minimal_window (one empty QWidget of the window's size, Qt's French texts), the"
+    echo "second bench/minimal_window_label (the same with one QLabel in the window's font); Vantor"
     echo "is the program itself, started beside a settings file that opens it on a folder of one file."
     echo
 }

@@ -591,6 +591,10 @@ void TForm1::createControls() {
     scroll_->setGeometry(rect());
     client_->installEventFilter(this);  // its resizes move the anchored edges
 
+    // A line edit lays its text out once with the application's font before it takes its own: a
+    // font that the window never shows would be matched and loaded for that alone.
+    const QFont applicationFont = QApplication::font();
+    QApplication::setFont(windowFont());
     std::vector<QWidget*> focusChain;
     std::map<std::string_view, QWidget*> panels;
     for (const Control& c : DesignTable::controls) {
@@ -629,6 +633,8 @@ void TForm1::createControls() {
             focusChain.push_back(w);
         }
     }
+
+    QApplication::setFont(applicationFont);
 
     // Labels size themselves to their text, from their left edge.
     for (QLabel* label : client_->findChildren<QLabel*>()) {

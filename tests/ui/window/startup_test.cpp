@@ -40,6 +40,7 @@ class StartupTest : public QObject {
     void centring_data();
     void centring();
     void edit1ReadsTenAtEveryStart();
+    void desktopFontKeptBesideTheWindow();
     void controlsOfTheDesign();
     void captionsKeepTheDesignWidths();
     void directoryListShowsWholeItems_data();
@@ -237,6 +238,27 @@ void StartupTest::edit1ReadsTenAtEveryStart() {
     QVERIFY(QFileInfo::exists(QString::fromStdString(folder.iniFile())));
     auto w = openWindow(folder.paths());
     QCOMPARE(control<QLineEdit>(*w, "Edit1")->text(), QString("10"));
+}
+
+// The window's font is the application's only while the window is built: message boxes and
+// everything else outside it keep the desktop's font, and the window keeps its own.
+void StartupTest::desktopFontKeptBesideTheWindow() {
+    const QFont before = QApplication::font();
+    QFont desktop(QStringLiteral("DejaVu Serif"));
+    desktop.setPixelSize(15);
+    QApplication::setFont(desktop);
+    ProgramFolder folder;
+    auto w = openWindow(folder.paths());
+    const QFont after = QApplication::font();
+    const QFont edit = control<QLineEdit>(*w, "FileEdit")->font();
+    QLabel outside;
+    const QFont outsideFont = outside.font();
+    QApplication::setFont(before);
+    QCOMPARE(after, desktop);
+    QCOMPARE(outsideFont.family(), QString("DejaVu Serif"));
+    QCOMPARE(outsideFont.pixelSize(), 15);
+    QCOMPARE(edit.families().value(0), QString("Liberation Sans"));
+    QCOMPARE(edit.pixelSize(), 11);
 }
 
 // A sample of the design: kinds, places, texts, looks, anchors, hints and the tab order.
