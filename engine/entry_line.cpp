@@ -21,10 +21,18 @@ bool breaksLines(std::string_view ch) {
 
 bool appendColumn(std::string& line, std::string_view text) {
     bool valid = true;
+    const auto printable = [&](std::size_t k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        return c >= 0x20 && c < 0x7F;
+    };
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            line += text[i++];
+        // Printable ASCII goes in by runs: a deep folder's path is kilobytes of it.
+        std::size_t end = i;
+        while (end < text.size() && printable(end))
+            ++end;
+        if (end > i) {
+            line.append(text, i, end - i);
+            i = end;
             continue;
         }
         const std::size_t n = platform::utf8::sequenceLength(text, i);

@@ -330,14 +330,23 @@ class BareTexts {
         from_.reserve(texts.size() + 1);
         for (std::string& t : texts) {
             from_.push_back(static_cast<std::uint32_t>(taken_.size()));
-            std::size_t out = 0;
-            for (std::size_t in = 0; in < t.size(); ++in) {
-                const char c = t[in];
-                if (c == '-' || c == '\'')
-                    taken_.push_back(Taken{static_cast<std::uint32_t>(in), c});
+            // The runs between the characters taken out move down whole: a line of a deep
+            // folder is kilobytes long and holds few of them (its prefix's hyphen, mostly).
+            std::size_t out = 0, from = 0;
+            std::size_t hyphen = t.find('-'), apostrophe = t.find('\'');
+            while (hyphen != apostrophe) {  // equal only when neither is left
+                const std::size_t at = std::min(hyphen, apostrophe);
+                taken_.push_back(Taken{static_cast<std::uint32_t>(at), t[at]});
+                std::memmove(t.data() + out, t.data() + from, at - from);
+                out += at - from;
+                from = at + 1;
+                if (at == hyphen)
+                    hyphen = t.find('-', from);
                 else
-                    t[out++] = c;
+                    apostrophe = t.find('\'', from);
             }
+            std::memmove(t.data() + out, t.data() + from, t.size() - from);
+            out += t.size() - from;
             t.resize(out);  // keeps its capacity: made whole again without a new block
         }
         from_.push_back(static_cast<std::uint32_t>(taken_.size()));
@@ -379,8 +388,10 @@ class BareTexts {
         // From the end, each character taken out goes back where it was.
         for (std::size_t k = last; k-- > first;) {
             const std::size_t at = taken_[k].at;
-            while (out > at + 1)
-                t[--out] = t[--in];
+            const std::size_t run = out - (at + 1);
+            in -= run;
+            out -= run;
+            std::memmove(t.data() + out, t.data() + in, run);
             t[--out] = taken_[k].c;
         }
     }
