@@ -240,6 +240,46 @@ int asciiCompare(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// ICU's root order of the ASCII characters at the collator's settings (secondary strength,
+// every character counted), as ranks; 0 for the controls that it passes over. Letter case and
+// everything else about ASCII lies beyond that strength. French and English tailor none of these
+// characters, nor any sequence of them; other languages do ("ch" in Czech, "aa" in Danish).
+// CollatorAscii.TheTableOrdersAsIcuDoes holds it to ICU.
+constexpr std::uint8_t kAsciiRank[128] = {
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  1,  2,  3,  4,  5,  0,  0,   //
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,   //
+    6,  12, 16, 28, 38, 29, 27, 15, 17, 18, 24, 32, 9,  8,  14, 25,  //
+    39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 11, 10, 33, 34, 35, 13,  //
+    23, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,  //
+    64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 19, 26, 20, 31, 7,   //
+    30, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,  //
+    64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 21, 36, 22, 37, 0,   //
+};
+
+// ICU's comparison of two ASCII texts, from the ranks above.
+int asciiRankCompare(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && kAsciiRank[static_cast<unsigned char>(a[i])] == 0)
+            ++i;
+        while (j < b.size() && kAsciiRank[static_cast<unsigned char>(b[j])] == 0)
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() ? (j == b.size() ? 0 : -1) : 1;
+        const int d = kAsciiRank[static_cast<unsigned char>(a[i++])] -
+                      kAsciiRank[static_cast<unsigned char>(b[j++])];
+        if (d != 0)
+            return d < 0 ? -1 : 1;
+    }
+}
+
+bool isAsciiText(std::string_view s) {
+    unsigned char any = 0;
+    for (const char c : s)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
 std::string userLocale(const std::string& name) {
     const std::string chosen =
         name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
@@ -402,6 +442,31 @@ class BareTexts {
     std::vector<Taken> taken_;
 };
 
+// Sorts texts of less than 4 GB by `compare` as a word sort: their forms without hyphens and
+// apostrophes first, the whole texts between those equal.
+template <typename Compare>
+void sortBare(std::vector<std::string>& texts, Compare compare) {
+    BareTexts bare(texts);
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::string a, b;
+    try {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+            int r = compare(bare.bare(i), bare.bare(j));
+            if (r == 0) {
+                bare.whole(i, a);
+                bare.whole(j, b);
+                r = compare(a, b);
+            }
+            return r < 0;
+        });
+    } catch (...) {
+        bare.restoreAll();  // the list as it came, not its bare forms
+        throw;
+    }
+    bare.restoreInOrder(order);
+}
+
 }  // namespace
 
 void Collator::sort(std::vector<std::string>& texts) const {
@@ -419,35 +484,33 @@ void Collator::sort(std::vector<std::string>& texts) const {
         });
         return;
     }
-    BareTexts bare(texts);
-    std::vector<std::size_t> order(texts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::string a, b;
-    try {
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-            int r = impl_->compare(bare.bare(i), bare.bare(j));
-            if (r == 0) {
-                bare.whole(i, a);
-                bare.whole(j, b);
-                r = impl_->compare(a, b);
-            }
-            return r < 0;
-        });
-    } catch (...) {
-        bare.restoreAll();  // the list as it came, not its bare forms
-        throw;
-    }
-    bare.restoreInOrder(order);
+    sortBare(texts,
+             [this](std::string_view a, std::string_view b) { return impl_->compare(a, b); });
+}
+
+bool Collator::ordersAsciiAlone(const std::string& localeName) {
+    const std::string chosen =
+        localeName.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
+                                               std::getenv("LANG"))
+                           : localeName;
+    if (chosen.find('@') != std::string::npos)  // a collation keyword may tailor anything
+        return false;
+    const std::string language = chosen.substr(0, chosen.find_first_of("_-."));
+    return language == "fr" || language == "en";
+}
+
+bool Collator::sortAscii(std::vector<std::string>& texts, const std::string& localeName) {
+    if (texts.size() >= UINT32_MAX ||
+        !std::all_of(
+            texts.begin(), texts.end(),
+            [](const std::string& t) { return t.size() < UINT32_MAX && isAsciiText(t); }) ||
+        !ordersAsciiAlone(localeName))
+        return false;
+    sortBare(texts, asciiRankCompare);
+    return true;
 }
 
 namespace {
-
-bool isAscii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 
 // Invalid sequences become U+FFFD, as ICU's own conversions do.
 std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
@@ -466,7 +529,7 @@ std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     // Among ASCII texts case folding is that of A to Z alone, and ICU need not be loaded; a
     // non-ASCII letter may fold to an ASCII one (the Kelvin sign to k), so any other goes to ICU.
-    if (isAscii(a) && isAscii(b))
+    if (isAsciiText(a) && isAsciiText(b))
         return posix::equalAsciiNoCase(a, b);
     const IcuCommon* common = loaded<IcuCommon>();
     if (common == nullptr)
