@@ -12,6 +12,7 @@
 #include "engine/sort.h"
 #include "platform/listing_cache.h"
 #include "platform/locale.h"
+#include "platform/utf8.h"
 
 namespace vantor {
 
@@ -60,19 +61,13 @@ void sortLines(std::vector<ScanLine>& lines, Sort sortTexts) {
     giveBack();
 }
 
-bool isAscii(std::string_view s) {
-    unsigned char any = 0;
-    for (const char c : s)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
 }  // namespace
 
 void Engine::sortAhead(std::string_view dir, std::string_view name) {
     if (collationAsked_)
         return;
-    nonAsciiLine_ = nonAsciiLine_ || !isAscii(dir) || !isAscii(name);
+    nonAsciiLine_ =
+        nonAsciiLine_ || !platform::utf8::isAscii(dir) || !platform::utf8::isAscii(name);
     if (state_.compteur_liste < 2)
         return;
     // A list of ASCII lines in French or English is sorted without the library: nothing to load

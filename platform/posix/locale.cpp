@@ -1,6 +1,7 @@
 #include "platform/locale.h"
 #include "platform/posix/ascii.h"
 #include "platform/sort_by_index.h"
+#include "platform/utf8.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -273,13 +274,6 @@ int asciiRankCompare(std::string_view a, std::string_view b) {
     }
 }
 
-bool isAsciiText(std::string_view s) {
-    unsigned char any = 0;
-    for (const char c : s)
-        any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
-
 std::string userLocale(const std::string& name) {
     const std::string chosen =
         name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
@@ -503,7 +497,7 @@ bool Collator::sortAscii(std::vector<std::string>& texts, const std::string& loc
     if (texts.size() >= UINT32_MAX ||
         !std::all_of(
             texts.begin(), texts.end(),
-            [](const std::string& t) { return t.size() < UINT32_MAX && isAsciiText(t); }) ||
+            [](const std::string& t) { return t.size() < UINT32_MAX && utf8::isAscii(t); }) ||
         !ordersAsciiAlone(localeName))
         return false;
     sortBare(texts, asciiRankCompare);
@@ -529,7 +523,7 @@ std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     // Among ASCII texts case folding is that of A to Z alone, and ICU need not be loaded; a
     // non-ASCII letter may fold to an ASCII one (the Kelvin sign to k), so any other goes to ICU.
-    if (isAsciiText(a) && isAsciiText(b))
+    if (utf8::isAscii(a) && utf8::isAscii(b))
         return posix::equalAsciiNoCase(a, b);
     const IcuCommon* common = loaded<IcuCommon>();
     if (common == nullptr)
