@@ -169,9 +169,11 @@ TEST(Collator, SortGivesBackEveryTextWholeInTheOrderOfCompare) {
             << sorted[k] << " | " << sorted[k + 1];
 }
 
+#ifndef _WIN32
 // ASCII lists in French or English are sorted without ICU, by a table of ICU's own order: both
 // sorts give the same list, for every ASCII character (controls, tabs, both cases, hyphens and
-// apostrophes included) and for long lines that differ far in.
+// apostrophes included) and for long lines that differ far in. Windows' collation costs nothing
+// to load and has no such shortcut.
 TEST(CollatorAscii, TheTableOrdersAsIcuDoes) {
     for (const char* locale : {"fr_FR", "en_US"}) {
         platform::Collator collator(locale);
@@ -216,6 +218,7 @@ TEST(CollatorAscii, OnlyAsciiTextsOfLanguagesThatTailorNoneOfIt) {
     EXPECT_FALSE(platform::Collator::sortAscii(texts, "cs_CZ"));
     EXPECT_EQ(texts, (std::vector<std::string>{"b", "a"}));
 }
+#endif
 
 }  // namespace
 }  // namespace vantor
