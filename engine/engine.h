@@ -115,9 +115,10 @@ class Engine {
 
     // Whether the size limit lets an entry of `sizeBytes` through; false when Edit1 is unreadable.
     bool passesSizeLimit(std::uint64_t sizeBytes) const;
-    // The list has two lines or more, so the run will sort it: the collation is loaded on a
-    // thread of its own meanwhile.
-    void sortAhead();
+    // An entry was listed (`dir`, `name`). Once the list has two lines or more the run will
+    // sort it: the collation is loaded on a thread of its own meanwhile, unless the sort can do
+    // without it.
+    void sortAhead(std::string_view dir, std::string_view name);
 
   private:
     // The walk of `mask`, mask `maskIndex` of the run's `runMasks`; with `listings`, filling
@@ -139,6 +140,8 @@ class Engine {
     std::string directoryShown_;
     std::future<void> collationLoaded_;  // valid once the collation's loading started
     bool collationAsked_ = false;
+    bool nonAsciiLine_ = false;            // a line listed so far is not ASCII
+    std::optional<bool> asciiSortsAlone_;  // Collator::ordersAsciiAlone, once asked
 };
 
 }  // namespace vantor

@@ -1,5 +1,8 @@
 #include "engine/entry_line.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "engine/sheet.h"
 #include "platform/utf8.h"
 
@@ -17,14 +20,35 @@ bool breaksLines(std::string_view ch) {
            ch == "\xEF\xB7\x91";
 }
 
+// Whether the eight bytes at `p` are all printable ASCII (0x20 to 0x7E): none below 0x20, none
+// above 0x7E, tested on the whole word at once.
+bool allPrintable(const char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
+    const std::uint64_t above = ((w + ones * (127 - 0x7E)) | w) & highs;
+    return (below | above) == 0;
+}
+
 }  // namespace
 
 bool appendColumn(std::string& line, std::string_view text) {
     bool valid = true;
+    const auto printable = [&](std::size_t k) {
+        const auto c = static_cast<unsigned char>(text[k]);
+        return c >= 0x20 && c < 0x7F;
+    };
     for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F) {
-            line += text[i++];
+        // Printable ASCII goes in by runs: a deep folder's path is kilobytes of it.
+        std::size_t end = i;
+        while (end + 8 <= text.size() && allPrintable(text.data() + end))
+            end += 8;
+        while (end < text.size() && printable(end))
+            ++end;
+        if (end > i) {
+            line.append(text, i, end - i);
+            i = end;
             continue;
         }
         const std::size_t n = platform::utf8::sequenceLength(text, i);

@@ -12,6 +12,7 @@
 #include "engine/sort.h"
 #include "platform/listing_cache.h"
 #include "platform/locale.h"
+#include "platform/utf8.h"
 
 namespace vantor {
 
@@ -26,7 +27,8 @@ bool alreadyProcessed(const std::vector<std::string>& dirs, const std::string& d
 // names that are not UTF-8 find their fact again by their text, equal texts being the same line
 // as far as the list can tell. The lines are let go of while the texts are sorted, so that a long
 // list is not held twice over; a failed sort gives them back as they came.
-void sortLines(std::vector<ScanLine>& lines, const platform::Collator& collator) {
+template <typename Sort>
+void sortLines(std::vector<ScanLine>& lines, Sort sortTexts) {
     std::unordered_map<std::string, std::size_t> nonUtf8;
     std::vector<std::string> texts;
     texts.reserve(lines.size());
@@ -51,7 +53,7 @@ void sortLines(std::vector<ScanLine>& lines, const platform::Collator& collator)
         }
     };
     try {
-        trie_memo(texts, collator);
+        sortTexts(texts);
     } catch (...) {
         giveBack();
         throw;
@@ -61,8 +63,18 @@ void sortLines(std::vector<ScanLine>& lines, const platform::Collator& collator)
 
 }  // namespace
 
-void Engine::sortAhead() {
+void Engine::sortAhead(std::string_view dir, std::string_view name) {
     if (collationAsked_)
+        return;
+    nonAsciiLine_ =
+        nonAsciiLine_ || !platform::utf8::isAscii(dir) || !platform::utf8::isAscii(name);
+    if (state_.compteur_liste < 2)
+        return;
+    // A list of ASCII lines in French or English is sorted without the library: nothing to load
+    // unless a line is not.
+    if (!asciiSortsAlone_)
+        asciiSortsAlone_ = platform::Collator::ordersAsciiAlone(config_.collationLocale);
+    if (!nonAsciiLine_ && *asciiSortsAlone_)
         return;
     collationAsked_ = true;
     collationLoaded_ = platform::Collator::loadAhead(config_.collationLocale);
@@ -120,9 +132,13 @@ RunOutcome Engine::SpeedButton1Click(const std::string& currentDir, const std::s
         // A list of one line is sorted already: the collation, costly to load, is then never
         // needed.
         if (lists_.scan.size() > 1) {
-            if (collationLoaded_.valid())
-                collationLoaded_.wait();
-            sortLines(lists_.scan, platform::Collator(config_.collationLocale));
+            sortLines(lists_.scan, [this](std::vector<std::string>& texts) {
+                if (platform::Collator::sortAscii(texts, config_.collationLocale))
+                    return;
+                if (collationLoaded_.valid())
+                    collationLoaded_.wait();
+                trie_memo(texts, platform::Collator(config_.collationLocale));
+            });
         }
 
         SheetFormat format;

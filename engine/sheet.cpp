@@ -1,7 +1,5 @@
 #include "engine/sheet.h"
 
-#include <algorithm>
-
 #include "platform/utf8.h"
 
 namespace vantor {
@@ -110,8 +108,12 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
         start = tab + 1;
     }
     // Columns lost to the cut stay as empty cells, so that the formula keeps its column.
-    const auto tabs = [](std::string_view t) { return std::count(t.begin(), t.end(), '\t'); };
-    for (auto lost = tabs(whole) - tabs(columns); lost > 0; --lost) {
+    // Counted past the cut only, with memchr: a deep folder's line is kilobytes long.
+    std::size_t lost = 0;
+    for (std::size_t at = whole.find('\t', columns.size()); at != std::string_view::npos;
+         at = whole.find('\t', at + 1))
+        ++lost;
+    for (; lost > 0; --lost) {
         line += '\t';
         if (!format.plainCells)
             line += cellOf({});

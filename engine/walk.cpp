@@ -45,8 +45,7 @@ class EngineVisitor : public platform::WalkVisitor {
             if (const auto size = e.size()) {
                 if (!past_.back()) {
                     engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level);
-                    if (state_.compteur_liste >= 2)
-                        engine_.sortAhead();
+                    engine_.sortAhead(e.dir(), e.name());
                 } else
                     capReached_ = engine_.passesSizeLimit(*size);
             }

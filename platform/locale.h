@@ -39,6 +39,13 @@ class Collator {
     // Sorts `texts` ascending in this order, keeping equal texts in their order.
     void sort(std::vector<std::string>& texts) const;
 
+    // Whether the order of `localeName` among ASCII texts is known without the collation
+    // library: French and English order ASCII as the root collation does.
+    static bool ordersAsciiAlone(const std::string& localeName = {});
+    // Sorts `texts` as a collator of `localeName` would, without loading the library, where every
+    // text is ASCII and ordersAsciiAlone holds; false, `texts` untouched, otherwise.
+    static bool sortAscii(std::vector<std::string>& texts, const std::string& localeName = {});
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

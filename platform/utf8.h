@@ -2,6 +2,8 @@
 
 // UTF-8 as names and texts carry it, byte by byte. Inline: the walk's per-entry work uses them.
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace vantor::platform::utf8 {
@@ -54,6 +56,20 @@ inline Decoded decode(std::string_view text, std::size_t i) {
 inline std::size_t sequenceLength(std::string_view text, std::size_t i) {
     const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0x80;
     return c < 0x80 ? 1 : decode(text, i).length;
+}
+
+// Whether every byte is ASCII, eight at a time: a deep folder's line is kilobytes long.
+inline bool isAscii(std::string_view text) {
+    std::uint64_t any = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        any |= word;
+    }
+    for (; i < text.size(); ++i)
+        any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
 }
 
 inline bool isValid(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "platform/locale.h"
 #include "platform/posix/ascii.h"
 #include "platform/sort_by_index.h"
+#include "platform/utf8.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -240,6 +241,39 @@ int asciiCompare(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// ICU's root order of the ASCII characters at the collator's settings (secondary strength,
+// every character counted), as ranks; 0 for the controls that it passes over. Letter case and
+// everything else about ASCII lies beyond that strength. French and English tailor none of these
+// characters, nor any sequence of them; other languages do ("ch" in Czech, "aa" in Danish).
+// CollatorAscii.TheTableOrdersAsIcuDoes holds it to ICU.
+constexpr std::uint8_t kAsciiRank[128] = {
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  1,  2,  3,  4,  5,  0,  0,   //
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,   //
+    6,  12, 16, 28, 38, 29, 27, 15, 17, 18, 24, 32, 9,  8,  14, 25,  //
+    39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 11, 10, 33, 34, 35, 13,  //
+    23, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,  //
+    64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 19, 26, 20, 31, 7,   //
+    30, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63,  //
+    64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 21, 36, 22, 37, 0,   //
+};
+
+// ICU's comparison of two ASCII texts, from the ranks above.
+int asciiRankCompare(std::string_view a, std::string_view b) {
+    std::size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && kAsciiRank[static_cast<unsigned char>(a[i])] == 0)
+            ++i;
+        while (j < b.size() && kAsciiRank[static_cast<unsigned char>(b[j])] == 0)
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() ? (j == b.size() ? 0 : -1) : 1;
+        const int d = kAsciiRank[static_cast<unsigned char>(a[i++])] -
+                      kAsciiRank[static_cast<unsigned char>(b[j++])];
+        if (d != 0)
+            return d < 0 ? -1 : 1;
+    }
+}
+
 std::string userLocale(const std::string& name) {
     const std::string chosen =
         name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
@@ -330,14 +364,23 @@ class BareTexts {
         from_.reserve(texts.size() + 1);
         for (std::string& t : texts) {
             from_.push_back(static_cast<std::uint32_t>(taken_.size()));
-            std::size_t out = 0;
-            for (std::size_t in = 0; in < t.size(); ++in) {
-                const char c = t[in];
-                if (c == '-' || c == '\'')
-                    taken_.push_back(Taken{static_cast<std::uint32_t>(in), c});
+            // The runs between the characters taken out move down whole: a line of a deep
+            // folder is kilobytes long and holds few of them (its prefix's hyphen, mostly).
+            std::size_t out = 0, from = 0;
+            std::size_t hyphen = t.find('-'), apostrophe = t.find('\'');
+            while (hyphen != apostrophe) {  // equal only when neither is left
+                const std::size_t at = std::min(hyphen, apostrophe);
+                taken_.push_back(Taken{static_cast<std::uint32_t>(at), t[at]});
+                std::memmove(t.data() + out, t.data() + from, at - from);
+                out += at - from;
+                from = at + 1;
+                if (at == hyphen)
+                    hyphen = t.find('-', from);
                 else
-                    t[out++] = c;
+                    apostrophe = t.find('\'', from);
             }
+            std::memmove(t.data() + out, t.data() + from, t.size() - from);
+            out += t.size() - from;
             t.resize(out);  // keeps its capacity: made whole again without a new block
         }
         from_.push_back(static_cast<std::uint32_t>(taken_.size()));
@@ -379,8 +422,10 @@ class BareTexts {
         // From the end, each character taken out goes back where it was.
         for (std::size_t k = last; k-- > first;) {
             const std::size_t at = taken_[k].at;
-            while (out > at + 1)
-                t[--out] = t[--in];
+            const std::size_t run = out - (at + 1);
+            in -= run;
+            out -= run;
+            std::memmove(t.data() + out, t.data() + in, run);
             t[--out] = taken_[k].c;
         }
     }
@@ -390,6 +435,31 @@ class BareTexts {
         from_;  // text i's characters taken out: taken_[from_[i]..from_[i+1])
     std::vector<Taken> taken_;
 };
+
+// Sorts texts of less than 4 GB by `compare` as a word sort: their forms without hyphens and
+// apostrophes first, the whole texts between those equal.
+template <typename Compare>
+void sortBare(std::vector<std::string>& texts, Compare compare) {
+    BareTexts bare(texts);
+    std::vector<std::size_t> order(texts.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::string a, b;
+    try {
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
+            int r = compare(bare.bare(i), bare.bare(j));
+            if (r == 0) {
+                bare.whole(i, a);
+                bare.whole(j, b);
+                r = compare(a, b);
+            }
+            return r < 0;
+        });
+    } catch (...) {
+        bare.restoreAll();  // the list as it came, not its bare forms
+        throw;
+    }
+    bare.restoreInOrder(order);
+}
 
 }  // namespace
 
@@ -408,35 +478,33 @@ void Collator::sort(std::vector<std::string>& texts) const {
         });
         return;
     }
-    BareTexts bare(texts);
-    std::vector<std::size_t> order(texts.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::string a, b;
-    try {
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t i, std::size_t j) {
-            int r = impl_->compare(bare.bare(i), bare.bare(j));
-            if (r == 0) {
-                bare.whole(i, a);
-                bare.whole(j, b);
-                r = impl_->compare(a, b);
-            }
-            return r < 0;
-        });
-    } catch (...) {
-        bare.restoreAll();  // the list as it came, not its bare forms
-        throw;
-    }
-    bare.restoreInOrder(order);
+    sortBare(texts,
+             [this](std::string_view a, std::string_view b) { return impl_->compare(a, b); });
+}
+
+bool Collator::ordersAsciiAlone(const std::string& localeName) {
+    const std::string chosen =
+        localeName.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
+                                               std::getenv("LANG"))
+                           : localeName;
+    if (chosen.find('@') != std::string::npos)  // a collation keyword may tailor anything
+        return false;
+    const std::string language = chosen.substr(0, chosen.find_first_of("_-."));
+    return language == "fr" || language == "en";
+}
+
+bool Collator::sortAscii(std::vector<std::string>& texts, const std::string& localeName) {
+    if (texts.size() >= UINT32_MAX ||
+        !std::all_of(
+            texts.begin(), texts.end(),
+            [](const std::string& t) { return t.size() < UINT32_MAX && utf8::isAscii(t); }) ||
+        !ordersAsciiAlone(localeName))
+        return false;
+    sortBare(texts, asciiRankCompare);
+    return true;
 }
 
 namespace {
-
-bool isAscii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
 
 // Invalid sequences become U+FFFD, as ICU's own conversions do.
 std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
@@ -455,7 +523,7 @@ std::u16string utf16Of(const IcuCommon& icu, std::string_view s) {
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     // Among ASCII texts case folding is that of A to Z alone, and ICU need not be loaded; a
     // non-ASCII letter may fold to an ASCII one (the Kelvin sign to k), so any other goes to ICU.
-    if (isAscii(a) && isAscii(b))
+    if (utf8::isAscii(a) && utf8::isAscii(b))
         return posix::equalAsciiNoCase(a, b);
     const IcuCommon* common = loaded<IcuCommon>();
     if (common == nullptr)

@@ -41,6 +41,15 @@ std::future<void> Collator::loadAhead(const std::string&) {
     return {};  // the system's collation is always there
 }
 
+// The system's collation costs nothing to load: no shortcut beside it.
+bool Collator::ordersAsciiAlone(const std::string&) {
+    return false;
+}
+
+bool Collator::sortAscii(std::vector<std::string>&, const std::string&) {
+    return false;
+}
+
 int Collator::compare(std::string_view a, std::string_view b) const {
     std::wstring wa = widen(a), wb = widen(b);
     int r = CompareStringEx(impl_->name(), NORM_IGNORECASE, wa.c_str(), static_cast<int>(wa.size()),

@@ -109,6 +109,27 @@ TEST(AjouteColonne, BreaksBecomeQuestionMarksAndBadBytesReplacementCharacters) {
     }
 }
 
+// Long runs go in eight bytes at a time: a single byte that is not printable ASCII, at any place
+// of a long text, still comes out as it would alone.
+TEST(AjouteColonne, EveryByteAnywhereInALongRun) {
+    for (int b = 0; b < 256; ++b) {
+        const auto c = static_cast<char>(b);
+        const bool printable = b >= 0x20 && b < 0x7F;
+        const std::string alone = b < 0x20 || b == 0x7F ? "?"
+                                  : b < 0x80            ? std::string(1, c)
+                                                        : "\xEF\xBF\xBD";
+        for (std::size_t at = 0; at < 17; ++at) {
+            std::string text(17, 'a');
+            text[at] = c;
+            std::string out;
+            EXPECT_EQ(appendColumn(out, text), b < 0x80) << b << " at " << at;
+            EXPECT_EQ(out, std::string(at, 'a') + (printable ? std::string(1, c) : alone) +
+                               std::string(16 - at, 'a'))
+                << b << " at " << at;
+        }
+    }
+}
+
 // The columns put back together give the entry's full path.
 TEST(Colonnes, RebuildTheFullPath) {
     struct Case {

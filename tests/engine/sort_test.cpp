@@ -169,5 +169,56 @@ TEST(Collator, SortGivesBackEveryTextWholeInTheOrderOfCompare) {
             << sorted[k] << " | " << sorted[k + 1];
 }
 
+#ifndef _WIN32
+// ASCII lists in French or English are sorted without ICU, by a table of ICU's own order: both
+// sorts give the same list, for every ASCII character (controls, tabs, both cases, hyphens and
+// apostrophes included) and for long lines that differ far in. Windows' collation costs nothing
+// to load and has no such shortcut.
+TEST(CollatorAscii, TheTableOrdersAsIcuDoes) {
+    for (const char* locale : {"fr_FR", "en_US"}) {
+        platform::Collator collator(locale);
+        if (!platform::collationFallback().empty())
+            GTEST_SKIP() << "no ICU to hold the table to";
+        std::vector<std::string> texts;
+        for (int a = 0; a < 128; ++a) {
+            texts.push_back(std::string(1, static_cast<char>(a)));
+            for (const char b : {'\0', '\t', '-', 'a', 'A', '0', '_'})
+                texts.push_back(std::string(1, static_cast<char>(a)) + b);
+        }
+        const std::string common = "1-001\t|/\tfilms/" + std::string(3000, 'd') + "/";
+        std::mt19937 rng(16);
+        const std::string often = "-'\t\x01 aAzZ09_.~";
+        for (int i = 0; i < 600; ++i) {
+            std::string t = i % 3 == 0 ? common : std::string();
+            for (unsigned n = rng() % 12; n > 0; --n)
+                t += rng() % 2 ? often[rng() % often.size()] : static_cast<char>(rng() % 128);
+            texts.push_back(t);
+        }
+        std::shuffle(texts.begin(), texts.end(), rng);
+        std::vector<std::string> byIcu = texts, byTable = texts;
+        collator.sort(byIcu);
+        ASSERT_TRUE(platform::Collator::sortAscii(byTable, locale)) << locale;
+        EXPECT_EQ(byTable, byIcu) << locale;
+    }
+}
+
+TEST(CollatorAscii, OnlyAsciiTextsOfLanguagesThatTailorNoneOfIt) {
+    const struct {
+        const char* locale;
+        bool alone;
+    } cases[] = {{"fr_FR", true},  {"fr_CA", true},  {"fr", true},
+                 {"en_US", true},  {"en-GB", true},  {"cs_CZ", false},
+                 {"da_DK", false}, {"de_DE", false}, {"fr_FR@collation=search", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::Collator::ordersAsciiAlone(c.locale), c.alone) << c.locale;
+    std::vector<std::string> texts = {"b", "côté", "a"};
+    EXPECT_FALSE(platform::Collator::sortAscii(texts, "fr_FR"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"b", "côté", "a"}));
+    texts = {"b", "a"};
+    EXPECT_FALSE(platform::Collator::sortAscii(texts, "cs_CZ"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"b", "a"}));
+}
+#endif
+
 }  // namespace
 }  // namespace vantor

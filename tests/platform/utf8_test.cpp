@@ -88,5 +88,19 @@ TEST(Utf8, WholeTextsAndCharacterEnds) {
     EXPECT_EQ(characterEnd("\xE2\x82", 0), 2u);
 }
 
+// Eight bytes at a time and the rest one by one: a byte past ASCII is seen wherever it lies.
+TEST(Utf8, IsAsciiSeesAByteBeyondAsciiAnywhere) {
+    EXPECT_TRUE(isAscii(""));
+    for (std::size_t size : {1u, 7u, 8u, 9u, 16u, 23u}) {
+        const std::string plain(size, '\x7F');
+        EXPECT_TRUE(isAscii(plain)) << size;
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string t = plain;
+            t[at] = '\x80';
+            EXPECT_FALSE(isAscii(t)) << size << " " << at;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vantor::platform::utf8
