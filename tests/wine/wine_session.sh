@@ -25,14 +25,25 @@ wine_session() {
     export LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8
     unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME QT_QPA_PLATFORM
     mkdir -p "$HOME"
-    # Made once, without a prompt or a display; two tests never make it together.
+    # Made once, without a prompt or a display; two tests never make it together. On a loaded
+    # machine wineboot now and then fails to start one of its own programs: a prefix that failed
+    # is made again once, and a second failure shows wineboot's own words.
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         (
             flock 8
-            if [ ! -f "$WINEPREFIX/system.reg" ]; then
-                DISPLAY= wineboot -i </dev/null >"$build/wine-$name-boot.log" 2>&1
-                DISPLAY= wineserver -w
-            fi
+            local log=$build/wine-$name-boot.log
+            for attempt in 1 2; do
+                [ -f "$WINEPREFIX/system.reg" ] && exit 0
+                if DISPLAY= wineboot -i </dev/null >"$log" 2>&1 && DISPLAY= wineserver -w; then
+                    exit 0
+                fi
+                DISPLAY= wineserver -k 2>/dev/null || true
+                DISPLAY= wineserver -w 2>/dev/null || true
+                [ "$attempt" = 2 ] || rm -rf "$WINEPREFIX"
+            done
+            echo "FAIL: the Wine prefix $WINEPREFIX could not be made:" >&2
+            cat "$log" >&2
+            exit 1
         ) 8>"$WINEPREFIX.lock"
     fi
 }
