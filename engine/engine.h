@@ -142,6 +142,8 @@ class Engine {
     bool collationAsked_ = false;
     bool nonAsciiLine_ = false;            // a line listed so far is not ASCII
     std::optional<bool> asciiSortsAlone_;  // Collator::ordersAsciiAlone, once asked
+    bool unknownLine_ = false;  // a line listed so far has a letter beyond Collator::accentsKnown
+    std::optional<bool> accentsSortAlone_;  // Collator::ordersAccentsAlone, once asked
 };
 
 }  // namespace vantor

@@ -66,8 +66,10 @@ void sortLines(std::vector<ScanLine>& lines, Sort sortTexts) {
 void Engine::sortAhead(std::string_view dir, std::string_view name) {
     if (collationAsked_)
         return;
-    nonAsciiLine_ =
-        nonAsciiLine_ || !platform::utf8::isAscii(dir) || !platform::utf8::isAscii(name);
+    const bool ascii = platform::utf8::isAscii(dir) && platform::utf8::isAscii(name);
+    nonAsciiLine_ = nonAsciiLine_ || !ascii;
+    unknownLine_ = unknownLine_ || (!ascii && !(platform::Collator::accentsKnown(dir) &&
+                                                platform::Collator::accentsKnown(name)));
     if (state_.compteur_liste < 2)
         return;
     // A list of ASCII lines in French or English is sorted without the library: nothing to load
@@ -76,6 +78,13 @@ void Engine::sortAhead(std::string_view dir, std::string_view name) {
         asciiSortsAlone_ = platform::Collator::ordersAsciiAlone(config_.collationLocale);
     if (!nonAsciiLine_ && *asciiSortsAlone_)
         return;
+    // Nor one of accented Latin letters, in the languages that order them as the root does.
+    if (!unknownLine_) {
+        if (!accentsSortAlone_)
+            accentsSortAlone_ = platform::Collator::ordersAccentsAlone(config_.collationLocale);
+        if (*accentsSortAlone_)
+            return;
+    }
     collationAsked_ = true;
     collationLoaded_ = platform::Collator::loadAhead(config_.collationLocale);
 }
@@ -133,7 +142,8 @@ RunOutcome Engine::SpeedButton1Click(const std::string& currentDir, const std::s
         // needed.
         if (lists_.scan.size() > 1) {
             sortLines(lists_.scan, [this](std::vector<std::string>& texts) {
-                if (platform::Collator::sortAscii(texts, config_.collationLocale))
+                if (platform::Collator::sortAscii(texts, config_.collationLocale) ||
+                    platform::Collator::sortAccented(texts, config_.collationLocale))
                     return;
                 if (collationLoaded_.valid())
                     collationLoaded_.wait();

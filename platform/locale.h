@@ -45,6 +45,14 @@ class Collator {
     // Sorts `texts` as a collator of `localeName` would, without loading the library, where every
     // text is ASCII and ordersAsciiAlone holds; false, `texts` untouched, otherwise.
     static bool sortAscii(std::vector<std::string>& texts, const std::string& localeName = {});
+    // The same for texts of ASCII and the accented Latin letters of Western European languages
+    // (é, à, ç, œ, ...): French and English order them as the root collation does, forwards
+    // (Canadian French reads accents backwards and is left to the library).
+    static bool ordersAccentsAlone(const std::string& localeName = {});
+    // Whether every character of `text` is one that sortAccented orders without the library.
+    static bool accentsKnown(std::string_view text);
+    // Sorts as sortAscii does where every text is accentsKnown and ordersAccentsAlone holds.
+    static bool sortAccented(std::vector<std::string>& texts, const std::string& localeName = {});
 
   private:
     struct Impl;

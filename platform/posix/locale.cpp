@@ -274,6 +274,132 @@ int asciiRankCompare(std::string_view a, std::string_view b) {
     }
 }
 
+// ICU's secondary weights at the root collation, in their order: a letter's own, then the
+// accents that a precomposed letter adds after it, then the mark between the two letters of a
+// ligature.
+enum Secondary : std::uint8_t {
+    kNoSecondary,
+    kCommon,
+    kAcute,
+    kGrave,
+    kCircumflex,
+    kRing,
+    kDiaeresis,
+    kTilde,
+    kCedilla,
+    kLigature,
+};
+
+// The Latin-1 letters U+00C0 to U+00FF as ICU's root collation orders them: the ASCII letter
+// (two for a ligature) with the secondary weight that follows it. `base` 0: a character left to
+// ICU (Ð, Ø, Þ, ß and the signs × and ÷ order in ways of their own).
+struct AccentedLetter {
+    char base;
+    char second;
+    Secondary mark;
+};
+constexpr AccentedLetter kLatin1[64] = {
+    {'a', 0, kGrave},      {'a', 0, kAcute}, {'a', 0, kCircumflex}, {'a', 0, kTilde},
+    {'a', 0, kDiaeresis},  {'a', 0, kRing},  {'a', 'e', kLigature}, {'c', 0, kCedilla},
+    {'e', 0, kGrave},      {'e', 0, kAcute}, {'e', 0, kCircumflex}, {'e', 0, kDiaeresis},
+    {'i', 0, kGrave},      {'i', 0, kAcute}, {'i', 0, kCircumflex}, {'i', 0, kDiaeresis},
+    {0, 0, kNoSecondary},  {'n', 0, kTilde}, {'o', 0, kGrave},      {'o', 0, kAcute},
+    {'o', 0, kCircumflex}, {'o', 0, kTilde}, {'o', 0, kDiaeresis},  {0, 0, kNoSecondary},
+    {0, 0, kNoSecondary},  {'u', 0, kGrave}, {'u', 0, kAcute},      {'u', 0, kCircumflex},
+    {'u', 0, kDiaeresis},  {'y', 0, kAcute}, {0, 0, kNoSecondary},  {0, 0, kNoSecondary},
+    {'a', 0, kGrave},      {'a', 0, kAcute}, {'a', 0, kCircumflex}, {'a', 0, kTilde},
+    {'a', 0, kDiaeresis},  {'a', 0, kRing},  {'a', 'e', kLigature}, {'c', 0, kCedilla},
+    {'e', 0, kGrave},      {'e', 0, kAcute}, {'e', 0, kCircumflex}, {'e', 0, kDiaeresis},
+    {'i', 0, kGrave},      {'i', 0, kAcute}, {'i', 0, kCircumflex}, {'i', 0, kDiaeresis},
+    {0, 0, kNoSecondary},  {'n', 0, kTilde}, {'o', 0, kGrave},      {'o', 0, kAcute},
+    {'o', 0, kCircumflex}, {'o', 0, kTilde}, {'o', 0, kDiaeresis},  {0, 0, kNoSecondary},
+    {0, 0, kNoSecondary},  {'u', 0, kGrave}, {'u', 0, kAcute},      {'u', 0, kCircumflex},
+    {'u', 0, kDiaeresis},  {'y', 0, kAcute}, {0, 0, kNoSecondary},  {'y', 0, kDiaeresis},
+};
+
+// The letter a UTF-8 sequence at `s[i]` stands for, and its length; null for any character
+// other than ASCII and the letters above (and for invalid sequences).
+const AccentedLetter* accentedAt(std::string_view s, std::size_t i, std::size_t& length) {
+    static constexpr AccentedLetter kOe{'o', 'e', kLigature};
+    length = 2;
+    if (i + 1 >= s.size())
+        return nullptr;
+    const auto lead = static_cast<unsigned char>(s[i]);
+    const auto next = static_cast<unsigned char>(s[i + 1]);
+    if (lead == 0xC3 && next >= 0x80 && next <= 0xBF) {
+        const AccentedLetter& l = kLatin1[next - 0x80];
+        return l.base != 0 ? &l : nullptr;
+    }
+    if (lead == 0xC5 && (next == 0x92 || next == 0x93))  // Œ, œ
+        return &kOe;
+    return nullptr;
+}
+
+// Walks a text's collation elements at one level: the primary ranks (the ASCII letters' of an
+// accented letter), or the secondary weights (a letter's own, then its accent's).
+class Elements {
+  public:
+    Elements(std::string_view s, bool secondary) : s_(s), secondary_(secondary) {}
+
+    // The next non-zero weight, 0 at the end.
+    int next() {
+        for (;;) {
+            if (pending_ < count_)
+                return queue_[pending_++];
+            if (i_ >= s_.size())
+                return 0;
+            pending_ = count_ = 0;
+            const auto c = static_cast<unsigned char>(s_[i_]);
+            if (c < 0x80) {
+                ++i_;
+                if (kAsciiRank[c] != 0)
+                    queue_[count_++] = secondary_ ? int{kCommon} : int{kAsciiRank[c]};
+                continue;
+            }
+            std::size_t length = 0;
+            const AccentedLetter* l = accentedAt(s_, i_, length);
+            i_ += length;
+            if (l == nullptr)
+                continue;  // not reached: the texts were checked first
+            if (secondary_) {
+                queue_[count_++] = kCommon;
+                queue_[count_++] = l->mark;
+                if (l->second != 0)
+                    queue_[count_++] = kCommon;
+            } else {
+                queue_[count_++] = kAsciiRank[static_cast<unsigned char>(l->base)];
+                if (l->second != 0)
+                    queue_[count_++] = kAsciiRank[static_cast<unsigned char>(l->second)];
+            }
+        }
+    }
+
+  private:
+    std::string_view s_;
+    bool secondary_;
+    std::size_t i_ = 0;
+    int queue_[3] = {};
+    int pending_ = 0, count_ = 0;
+};
+
+int compareLevel(std::string_view a, std::string_view b, bool secondary) {
+    Elements x(a, secondary), y(b, secondary);
+    for (;;) {
+        const int p = x.next(), q = y.next();
+        if (p != q)
+            return p < q ? -1 : 1;
+        if (p == 0)
+            return 0;
+    }
+}
+
+// ICU's comparison of texts of ASCII and the letters above: every primary weight first, then
+// the secondary ones, both forwards.
+int accentedCompare(std::string_view a, std::string_view b) {
+    const int r = compareLevel(a, b, false);
+    return r != 0 ? r : compareLevel(a, b, true);
+}
+
 std::string userLocale(const std::string& name) {
     const std::string chosen =
         name.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
@@ -501,6 +627,41 @@ bool Collator::sortAscii(std::vector<std::string>& texts, const std::string& loc
         !ordersAsciiAlone(localeName))
         return false;
     sortBare(texts, asciiRankCompare);
+    return true;
+}
+
+bool Collator::ordersAccentsAlone(const std::string& localeName) {
+    if (!ordersAsciiAlone(localeName))
+        return false;
+    const std::string chosen =
+        localeName.empty() ? collationLocaleOf(std::getenv("LC_ALL"), std::getenv("LC_COLLATE"),
+                                               std::getenv("LANG"))
+                           : localeName;
+    return chosen.rfind("fr_CA", 0) != 0 && chosen.rfind("fr-CA", 0) != 0;
+}
+
+bool Collator::accentsKnown(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        if (accentedAt(text, i, length) == nullptr)
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+bool Collator::sortAccented(std::vector<std::string>& texts, const std::string& localeName) {
+    if (texts.size() >= UINT32_MAX ||
+        !std::all_of(
+            texts.begin(), texts.end(),
+            [](const std::string& t) { return t.size() < UINT32_MAX && accentsKnown(t); }) ||
+        !ordersAccentsAlone(localeName))
+        return false;
+    sortBare(texts, accentedCompare);
     return true;
 }
 

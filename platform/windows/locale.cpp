@@ -50,6 +50,18 @@ bool Collator::sortAscii(std::vector<std::string>&, const std::string&) {
     return false;
 }
 
+bool Collator::ordersAccentsAlone(const std::string&) {
+    return false;
+}
+
+bool Collator::accentsKnown(std::string_view) {
+    return false;
+}
+
+bool Collator::sortAccented(std::vector<std::string>&, const std::string&) {
+    return false;
+}
+
 int Collator::compare(std::string_view a, std::string_view b) const {
     std::wstring wa = widen(a), wb = widen(b);
     int r = CompareStringEx(impl_->name(), NORM_IGNORECASE, wa.c_str(), static_cast<int>(wa.size()),

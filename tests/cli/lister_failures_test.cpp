@@ -556,6 +556,37 @@ TEST(ListerWithoutIcu, SortsByTheAsciiRulesAndSaysSo) {
     EXPECT_NE(told.find("installez le paquet libicu"), std::string::npos) << told;
 }
 
+// A list of accented French names needs no ICU at all: with the libraries hidden it comes out in
+// the same order, and nothing is told.
+TEST(ListerWithoutIcu, AccentedFrenchNamesNeedNoLibrary) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "hiding ICU needs a mount namespace, which needs root";
+    const std::vector<std::string> icu = icuLibraries();
+    if (icu.empty())
+        GTEST_SKIP() << "no ICU library found to hide";
+    TempDir tree, scratch;
+    for (const char* f : {"côte.mkv", "Côté.mkv", "cote.mkv", "coté.mkv", "Œuvre.mkv", "oeuvre.mkv",
+                          "Ève.mkv", "eve.mkv", "ça.mkv", "cz.mkv", "déjà-vu.mkv", "deja vu.mkv"})
+        tree.file(f);
+    const std::vector<std::string> args{"--sans-taille-min", tree.str()};
+    const Outcome with = launch(scratch, args);
+    ASSERT_EQ(with.status, 0) << with.err;
+    ASSERT_EQ(lineCount(with.out), 12);
+    const Outcome without = launch(scratch, args, [&icu] {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(77);
+        for (const auto& lib : icu)
+            if (mount("/dev/null", lib.c_str(), nullptr, MS_BIND, nullptr) != 0)
+                _exit(77);
+    });
+    if (without.status == 77)
+        GTEST_SKIP() << "no mount namespace to be had here";
+    EXPECT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(without.out, with.out);
+    EXPECT_EQ(without.err, with.err);
+}
+
 }  // namespace
 
 #endif

@@ -202,6 +202,64 @@ TEST(CollatorAscii, TheTableOrdersAsIcuDoes) {
     }
 }
 
+// Accented Latin letters too: every letter of the table, each beside its bare letter, its
+// other accents and the ligatures' two letters, in texts that differ only by their accents, far
+// in or at several places.
+TEST(CollatorAccents, TheTableOrdersAsIcuDoes) {
+    std::vector<std::string> letters = {"a",  "A",  "c", "e", "i", "n", "o", "u", "y",
+                                        "ae", "oe", "Œ", "œ", "-", "'", " ", "_", "1"};
+    for (unsigned c = 0xC0; c <= 0xFF; ++c) {
+        std::string u8 = {static_cast<char>(0xC3), static_cast<char>(0x80 + c - 0xC0)};
+        if (platform::Collator::accentsKnown(u8))
+            letters.push_back(u8);
+    }
+    ASSERT_EQ(letters.size(), 18u + 55u);
+    for (const char* locale : {"fr_FR", "en_US"}) {
+        platform::Collator collator(locale);
+        if (!platform::collationFallback().empty())
+            GTEST_SKIP() << "no ICU to hold the table to";
+        std::vector<std::string> texts;
+        for (const std::string& a : letters)
+            for (const std::string& b : letters)
+                texts.push_back(a + b);
+        const std::string common = "1-001\t|/\tfilms/" + std::string(2000, 'e') + "/";
+        std::mt19937 rng(27);
+        for (int i = 0; i < 1500; ++i) {
+            std::string t = i % 3 == 0 ? common : std::string();
+            for (unsigned n = rng() % 8; n > 0; --n)
+                t += letters[rng() % letters.size()];
+            texts.push_back(t);
+        }
+        std::shuffle(texts.begin(), texts.end(), rng);
+        std::vector<std::string> byIcu = texts, byTable = texts;
+        collator.sort(byIcu);
+        ASSERT_TRUE(platform::Collator::sortAccented(byTable, locale)) << locale;
+        EXPECT_EQ(byTable, byIcu) << locale;
+    }
+}
+
+TEST(CollatorAccents, OnlyTheLettersOfTheTableInLanguagesThatReadAccentsForwards) {
+    const struct {
+        const char* text;
+        bool known;
+    } cases[] = {{"côté", true},  {"Œuvre", true},  {"ÿ", true},  {"straße", false},
+                 {"Øre", false},  {"Þing", false},  {"×", false}, {"cote\xcc\x81", false},
+                 {"\xc3", false}, {"\xc3(", false}, {"ł", false}, {"日本", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::Collator::accentsKnown(c.text), c.known) << c.text;
+    EXPECT_TRUE(platform::Collator::ordersAccentsAlone("fr_FR"));
+    EXPECT_TRUE(platform::Collator::ordersAccentsAlone("en_GB"));
+    EXPECT_FALSE(platform::Collator::ordersAccentsAlone("fr_CA"));
+    EXPECT_FALSE(platform::Collator::ordersAccentsAlone("de_DE"));
+    std::vector<std::string> texts = {"b", "straße", "a"};
+    EXPECT_FALSE(platform::Collator::sortAccented(texts, "fr_FR"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"b", "straße", "a"}));
+    texts = {"côte", "coté"};
+    EXPECT_FALSE(platform::Collator::sortAccented(texts, "fr_CA"));
+    ASSERT_TRUE(platform::Collator::sortAccented(texts, "fr_FR"));
+    EXPECT_EQ(texts, (std::vector<std::string>{"coté", "côte"}));
+}
+
 TEST(CollatorAscii, OnlyAsciiTextsOfLanguagesThatTailorNoneOfIt) {
     const struct {
         const char* locale;
