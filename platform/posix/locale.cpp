@@ -290,15 +290,16 @@ enum Secondary : std::uint8_t {
     kLigature,
 };
 
-// The Latin-1 letters U+00C0 to U+00FF as ICU's root collation orders them: the ASCII letter
-// (two for a ligature) with the secondary weight that follows it. `base` 0: a character left to
-// ICU (Ð, Ø, Þ, ß and the signs × and ÷ order in ways of their own).
+// The Latin-1 letters U+00C0 to U+00DF, and their small forms U+00E0 to U+00FF, as ICU's root
+// collation orders them: the ASCII letter (two for a ligature) with the secondary weight that
+// follows it. `base` 0: a character left to ICU (Ð, Ø, Þ, ß and the signs × and ÷ order in ways
+// of their own). The two cases differ only at the last place: ß is left to ICU, ÿ is a letter.
 struct AccentedLetter {
     char base;
     char second;
     Secondary mark;
 };
-constexpr AccentedLetter kLatin1[64] = {
+constexpr AccentedLetter kLatin1[32] = {
     {'a', 0, kGrave},      {'a', 0, kAcute}, {'a', 0, kCircumflex}, {'a', 0, kTilde},
     {'a', 0, kDiaeresis},  {'a', 0, kRing},  {'a', 'e', kLigature}, {'c', 0, kCedilla},
     {'e', 0, kGrave},      {'e', 0, kAcute}, {'e', 0, kCircumflex}, {'e', 0, kDiaeresis},
@@ -307,27 +308,22 @@ constexpr AccentedLetter kLatin1[64] = {
     {'o', 0, kCircumflex}, {'o', 0, kTilde}, {'o', 0, kDiaeresis},  {0, 0, kNoSecondary},
     {0, 0, kNoSecondary},  {'u', 0, kGrave}, {'u', 0, kAcute},      {'u', 0, kCircumflex},
     {'u', 0, kDiaeresis},  {'y', 0, kAcute}, {0, 0, kNoSecondary},  {0, 0, kNoSecondary},
-    {'a', 0, kGrave},      {'a', 0, kAcute}, {'a', 0, kCircumflex}, {'a', 0, kTilde},
-    {'a', 0, kDiaeresis},  {'a', 0, kRing},  {'a', 'e', kLigature}, {'c', 0, kCedilla},
-    {'e', 0, kGrave},      {'e', 0, kAcute}, {'e', 0, kCircumflex}, {'e', 0, kDiaeresis},
-    {'i', 0, kGrave},      {'i', 0, kAcute}, {'i', 0, kCircumflex}, {'i', 0, kDiaeresis},
-    {0, 0, kNoSecondary},  {'n', 0, kTilde}, {'o', 0, kGrave},      {'o', 0, kAcute},
-    {'o', 0, kCircumflex}, {'o', 0, kTilde}, {'o', 0, kDiaeresis},  {0, 0, kNoSecondary},
-    {0, 0, kNoSecondary},  {'u', 0, kGrave}, {'u', 0, kAcute},      {'u', 0, kCircumflex},
-    {'u', 0, kDiaeresis},  {'y', 0, kAcute}, {0, 0, kNoSecondary},  {'y', 0, kDiaeresis},
 };
 
 // The letter a UTF-8 sequence at `s[i]` stands for, and its length; null for any character
 // other than ASCII and the letters above (and for invalid sequences).
 const AccentedLetter* accentedAt(std::string_view s, std::size_t i, std::size_t& length) {
     static constexpr AccentedLetter kOe{'o', 'e', kLigature};
+    static constexpr AccentedLetter kYDiaeresis{'y', 0, kDiaeresis};
     length = 2;
     if (i + 1 >= s.size())
         return nullptr;
     const auto lead = static_cast<unsigned char>(s[i]);
     const auto next = static_cast<unsigned char>(s[i + 1]);
     if (lead == 0xC3 && next >= 0x80 && next <= 0xBF) {
-        const AccentedLetter& l = kLatin1[next - 0x80];
+        if (next == 0xBF)  // ÿ
+            return &kYDiaeresis;
+        const AccentedLetter& l = kLatin1[(next - 0x80) & 0x1F];
         return l.base != 0 ? &l : nullptr;
     }
     if (lead == 0xC5 && (next == 0x92 || next == 0x93))  // Œ, œ

@@ -520,6 +520,17 @@ std::vector<std::string> icuLibraries() {
     return found;
 }
 
+// In the child, before the lister starts: a mount namespace of its own in which each of
+// `libraries` reads as empty. Ends the child with 77 where no namespace is to be had.
+void hideLibraries(const std::vector<std::string>& libraries) {
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        _exit(77);
+    for (const auto& lib : libraries)
+        if (mount("/dev/null", lib.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            _exit(77);
+}
+
 // Without ICU the list is sorted by the ASCII rules, told on standard error with the package to
 // install; a folder whose name is not ASCII among several arguments is no obstacle. ICU is hidden
 // by mounting an empty file over it, in a mount namespace of the program's own.
@@ -537,14 +548,7 @@ TEST(ListerWithoutIcu, SortsByTheAsciiRulesAndSaysSo) {
     fs::create_directory_symlink("côté", tree.path() / "CÔTÉ");
     const Outcome with = launch(scratch, args);
     ASSERT_EQ(with.status, 0) << with.err;
-    const Outcome without = launch(scratch, args, [&icu] {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
-        for (const auto& lib : icu)
-            if (mount("/dev/null", lib.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                _exit(77);
-    });
+    const Outcome without = launch(scratch, args, [&icu] { hideLibraries(icu); });
     if (without.status == 77)
         GTEST_SKIP() << "no mount namespace to be had here";
     EXPECT_EQ(without.status, 0) << without.err;
@@ -572,14 +576,7 @@ TEST(ListerWithoutIcu, AccentedFrenchNamesNeedNoLibrary) {
     const Outcome with = launch(scratch, args);
     ASSERT_EQ(with.status, 0) << with.err;
     ASSERT_EQ(lineCount(with.out), 12);
-    const Outcome without = launch(scratch, args, [&icu] {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            _exit(77);
-        for (const auto& lib : icu)
-            if (mount("/dev/null", lib.c_str(), nullptr, MS_BIND, nullptr) != 0)
-                _exit(77);
-    });
+    const Outcome without = launch(scratch, args, [&icu] { hideLibraries(icu); });
     if (without.status == 77)
         GTEST_SKIP() << "no mount namespace to be had here";
     EXPECT_EQ(without.status, 0) << without.err;
