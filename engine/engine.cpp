@@ -15,7 +15,7 @@ Engine::Engine(EngineWindow& window, EngineConfig config)
 
 Engine::~Engine() = default;
 
-void Engine::ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
+bool Engine::ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
                            std::uint64_t sizeBytes, std::uint8_t level) {
     const std::int64_t ko = taille_ko(sizeBytes);
     {
@@ -29,7 +29,7 @@ void Engine::ajoute_entree(std::string_view dir, std::string_view name, bool isD
             if (ko <= *limit) {
                 countSaturating(state_.compteur_exclus);
                 addSaturating(state_.total_ko_exclus, ko);
-                return;
+                return false;
             }
         }
     }
@@ -41,6 +41,7 @@ void Engine::ajoute_entree(std::string_view dir, std::string_view name, bool isD
     addSaturating(state_.total_ko_listes, ko);
     lists_.scan.push_back(std::move(line));
     window_.linesAdded(lists_, lists_.scan.size() - 1);
+    return true;
 }
 
 void Engine::scanListEdited(std::vector<std::string> lines) {

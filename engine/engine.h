@@ -72,8 +72,9 @@ class Engine {
     EngineWindow& window() { return window_; }
 
     // Applies the size limit to one accepted entry of directory `dir` (no trailing separator),
-    // then counts it and appends its scan-list line. Throws ConversionError for a bad Edit1.
-    void ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
+    // then counts it and appends its scan-list line: whether it was listed. Throws
+    // ConversionError for a bad Edit1.
+    bool ajoute_entree(std::string_view dir, std::string_view name, bool isDirectory,
                        std::uint64_t sizeBytes, std::uint8_t level);
     // Shows the totals (Label28) from the scan state.
     void affiche_total();

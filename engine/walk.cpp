@@ -44,8 +44,9 @@ class EngineVisitor : public platform::WalkVisitor {
             entree_acceptee(e.name(), isDir, mask_, window_.options())) {
             if (const auto size = e.size()) {
                 if (!past_.back()) {
-                    engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level);
-                    engine_.sortAhead(e.dir(), e.name());
+                    // Only a line listed has a say in how the list is sorted.
+                    if (engine_.ajoute_entree(e.dir(), e.name(), isDir, *size, level))
+                        engine_.sortAhead(e.dir(), e.name());
                 } else
                     capReached_ = engine_.passesSizeLimit(*size);
             }
@@ -74,6 +75,27 @@ class EngineVisitor : public platform::WalkVisitor {
                 break;
         }
         return go ? platform::WalkStep::Go : platform::WalkStep::EndDirectory;
+    }
+
+    // Files that this walk's mask does not let through, and "." and "..": counted as the steps
+    // one by one count them, with nothing to list.
+    platform::WalkStep passOver(std::size_t count) override {
+        const auto max = engine_.config().maxLines;
+        for (std::size_t i = 0; i < count; ++i) {
+            const bool full = state_.compteur_liste >= max;
+            if (full && capReached_)
+                return platform::WalkStep::EndDirectory;
+            if (window_.betweenEntries(WalkMoment::Entries))
+                state_.arret_demande = true;
+            if (state_.arret_demande)
+                return platform::WalkStep::EndDirectory;
+            if (!full) {
+                countSaturating(state_.compteur_examines);
+                if (state_.compteur_examines % 20 == 0)
+                    window_.progress(std::to_string(state_.compteur_examines));
+            }
+        }
+        return platform::WalkStep::Go;
     }
 
   private:
@@ -148,17 +170,19 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
                             .pool = readAhead_.get()};
     args.hints.descend = window_.options().subdirs == Subdirs::All;
     // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
-    // that reads for the run's later masks looks up what any of them lets through.
-    if (fill) {
-        args.hints.wantsSize = [masks = MaskSet(runMasks)](std::string_view name) {
-            return masks.matches(name);
+    // that reads for the run's later masks marks what each of them lets through, and so looks
+    // up the sizes of all of those.
+    const std::uint8_t listed = listings != nullptr ? mark : 1;
+    if (fill)
+        args.hints.marks = [masks = runMasks](std::string_view name) {
+            return maskMarks(name, masks);
         };
-        args.cache = {listings, true,
-                      [masks = runMasks](std::string_view name) { return maskMarks(name, masks); }};
-    } else {
-        args.hints.wantsSize = [mask](std::string_view name) { return matchesMask(name, mask); };
-        args.cache = {listings, false, nullptr};
-    }
+    else
+        args.hints.marks = [mask, listed](std::string_view name) {
+            return matchesMask(name, mask) ? listed : std::uint8_t{0};
+        };
+    args.hints.listed = listed;
+    args.cache = {listings, fill};
     platform::walk(args, visitor);
 }
 

@@ -46,19 +46,14 @@ inline std::string rootPath(const std::string& dir, char separator) {
 }
 
 // Reads through `inner` and keeps in the cache each directory that it reads to its end without
-// a failure, with the sizes of the files that `wantsSize` names (every file's when it is empty):
-// the later walks then need no look-up for any of them.
+// a failure, with the names' marks and the sizes of the files marked (every file's without
+// marks): the later walks then need no look-up for any of them.
 template <typename Inner>
 class RecordingSearch {
   public:
     RecordingSearch(Inner& inner, ListingCache& cache, char separator,
-                    std::function<bool(std::string_view)> wantsSize,
                     std::function<std::uint8_t(std::string_view)> marks)
-        : inner_(inner),
-          cache_(cache),
-          sep_(separator),
-          wantsSize_(std::move(wantsSize)),
-          marks_(std::move(marks)) {
+        : inner_(inner), cache_(cache), sep_(separator), marks_(std::move(marks)) {
         cache_.setMarked(marks_ != nullptr);
     }
     ~RecordingSearch() {
@@ -140,12 +135,29 @@ class RecordingSearch {
         if (e.isDir)
             e.sizeState = ListingCache::Entry::Size::Known;
         if (marks_)
-            e.marks = marks_(name);
+            e.marks = marksOf(name);
         o.listing.entries.push_back(e);
-        // With marks, a name marked by none is one whose size no walk will ask.
-        if (!e.isDir && (marks_ ? e.marks != 0 : !wantsSize_ || wantsSize_(name)))
+        // A name marked by none is one whose size no walk will ask.
+        if (!e.isDir && (!marks_ || e.marks != 0))
             size();
         return true;
+    }
+    // Runs are recorded entry by entry.
+    std::size_t passable() const {
+        if constexpr (requires { inner_.passable(); })
+            return inner_.passable();
+        return 0;
+    }
+    bool skip(std::size_t count) {
+        bool has = true;
+        for (std::size_t i = 0; i < count && has; ++i)
+            has = next();
+        return has;
+    }
+    std::optional<std::uint8_t> marks() const {
+        if constexpr (requires { inner_.marks(); })
+            return inner_.marks();
+        return std::nullopt;
     }
 
     std::string_view name() const { return inner_.name(); }
@@ -173,6 +185,14 @@ class RecordingSearch {
     }
 
   private:
+    // A reader ahead has marked the name already, off the walk's thread.
+    std::uint8_t marksOf(std::string_view name) const {
+        if constexpr (requires { inner_.marks(); })
+            if (const std::optional<std::uint8_t> m = inner_.marks())
+                return *m;
+        return marks_(name);
+    }
+
     struct Open {
         Up up;
         ListingCache::Draft listing;
@@ -210,7 +230,6 @@ class RecordingSearch {
     Inner& inner_;
     ListingCache& cache_;
     char sep_;
-    std::function<bool(std::string_view)> wantsSize_;
     std::function<std::uint8_t(std::string_view)> marks_;
     std::string path_;
     std::vector<Open> open_;
@@ -224,8 +243,9 @@ class RecordingSearch {
 template <typename Inner>
 class CachedSearch {
   public:
-    CachedSearch(Inner& inner, const ListingCache& cache, char separator)
-        : inner_(inner), cache_(cache), sep_(separator) {}
+    // `listed`: see WalkHints::listed.
+    CachedSearch(Inner& inner, const ListingCache& cache, char separator, std::uint8_t listed = 0)
+        : inner_(inner), cache_(cache), sep_(separator), mark_(cache.marked() ? listed : 0) {}
     CachedSearch(const CachedSearch&) = delete;
     CachedSearch& operator=(const CachedSearch&) = delete;
 
@@ -284,6 +304,38 @@ class CachedSearch {
         return l.at < l.listing->entries.size();
     }
 
+    // How many entries from the current one on are files without the walk's mark, or "." and
+    // "..": 0 when the current one is not.
+    std::size_t passable() const {
+        const Level& l = levels_.back();
+        if (l.listing == nullptr) {
+            if constexpr (requires { inner_.passable(); })
+                return inner_.passable();
+            return 0;
+        }
+        if (mark_ == 0)
+            return 0;
+        const std::span<const ListingCache::Entry> entries = l.listing->entries;
+        std::size_t i = l.at;
+        for (; i < entries.size(); ++i) {
+            const ListingCache::Entry& e = entries[i];
+            if (e.isDir ? !isDots(*l.listing, e) : (e.marks & mark_) != 0)
+                break;
+        }
+        return i - l.at;
+    }
+    // Moves on by `count` entries, the current one the first: whether one is left.
+    bool skip(std::size_t count) {
+        Level& l = levels_.back();
+        if (l.listing == nullptr) {
+            if constexpr (requires { inner_.skip(count); })
+                return inner_.skip(count);
+            return false;  // not reached: passable() gave no run
+        }
+        l.at += count;
+        return l.at < l.listing->entries.size();
+    }
+
     std::string_view name() const {
         const Level& l = levels_.back();
         return l.listing == nullptr ? inner_.name() : l.listing->name(l.listing->entries[l.at]);
@@ -298,7 +350,12 @@ class CachedSearch {
     }
     std::optional<std::uint8_t> marks() const {
         const Level& l = levels_.back();
-        if (l.listing == nullptr || !cache_.marked())
+        if (l.listing == nullptr) {
+            if constexpr (requires { inner_.marks(); })
+                return inner_.marks();
+            return std::nullopt;
+        }
+        if (!cache_.marked())
             return std::nullopt;
         return l.listing->entries[l.at].marks;
     }
@@ -333,9 +390,15 @@ class CachedSearch {
         std::size_t at;  // the current entry, kBefore before the first
     };
 
+    static bool isDots(const ListingCache::Listing& listing, const ListingCache::Entry& e) {
+        const std::string_view n = listing.name(e);
+        return n == "." || n == "..";
+    }
+
     Inner& inner_;
     const ListingCache& cache_;
     char sep_;
+    std::uint8_t mark_;
     std::string path_;
     std::vector<Level> levels_;
 };

@@ -20,6 +20,7 @@ struct StreamEntry {
     int error = 0;  // Gone: why, when the entry is there but out of reach; 0 when it went away
     bool isDir = false;
     bool isLink = false;
+    std::uint8_t marks = 0;  // the name's, when read with a function for them
     enum class Size : std::uint8_t { NotLookedUp, Known, Gone } sizeState = Size::NotLookedUp;
 };
 
@@ -59,10 +60,9 @@ class DirectoryStream {
     // The first error that kept some of the directory's entries from being read, or 0.
     int failure() const { return failure_; }
     // Appends the next records to `out`, "." and ".." included, links resolved and dangling ones
-    // left out, and looks up the sizes of the files whose names `wantsSize` gives (every file's
-    // when it is empty); false once
-    // the directory has no records left.
-    bool read(StreamBatch& out, const std::function<bool(std::string_view)>& wantsSize);
+    // left out, each name with its `marks`, and looks up the sizes of the files marked (every
+    // file's when there is no function); false once the directory has no records left.
+    bool read(StreamBatch& out, const std::function<std::uint8_t(std::string_view)>& marks);
     // The open directory, shared with the children that open relative to it.
     std::shared_ptr<DirectoryHandle> handle() const { return handle_; }
     // The read buffer, kept by a reader from one directory to the next: a new one costs its

@@ -627,7 +627,7 @@ bool ReadAheadPool::Shared::readBatch(const Node& n, DirectoryRead& r, const Rea
     bool more = false;
     try {
         do
-            more = r.stream.read(b.data, hints.wantsSize);
+            more = r.stream.read(b.data, hints.marks);
         while (more && b.data.names.size() < eagerBytes);
         if (hints.descend)
             children = childrenOf(n, b, r.handle);
@@ -1290,6 +1290,45 @@ std::string ReadAheadSearch::takeLevelFailure() {
 
 std::string_view ReadAheadSearch::name() const {
     return levels_.back().curName;
+}
+std::optional<std::uint8_t> ReadAheadSearch::marks() const {
+    if (!hints_->marks)
+        return std::nullopt;
+    return levels_.back().cur->marks;
+}
+
+std::size_t ReadAheadSearch::passable() const {
+    const std::uint8_t listed = hints_->listed;
+    const Level& l = levels_.back();
+    // Within the batch at hand, which no reader touches; a failure not told yet is told after
+    // the entry that met it, as one by one.
+    if (listed == 0 || !hints_->marks || l.batch == nullptr || l.cur == nullptr ||
+        l.curChild != nullptr ||
+        (!l.told && (l.failure != 0 || l.node->failure.load(std::memory_order_acquire) != 0)))
+        return 0;
+    const std::vector<StreamEntry>& entries = l.batch->data.entries;
+    std::size_t i = l.inBatch;
+    for (; i < entries.size(); ++i) {
+        const StreamEntry& e = entries[i];
+        if (e.isDir) {
+            const std::string_view name = l.batch->data.name(e);
+            if (name != "." && name != "..")
+                break;
+        } else if ((e.marks & listed) != 0) {
+            break;
+        }
+    }
+    return i - l.inBatch;
+}
+
+bool ReadAheadSearch::skip(std::size_t count) {
+    // The run holds no subdirectory: its last entry is reached in one step, and next() goes on
+    // from there as it would have.
+    Level& l = levels_.back();
+    l.inBatch += count - 1;
+    l.index += count - 1;
+    l.cur = &l.batch->data.entries[l.inBatch];
+    return next();
 }
 bool ReadAheadSearch::isDirectory() const {
     return levels_.back().cur->isDir;

@@ -92,6 +92,14 @@ class ReadAheadSearch {
     bool isDirectory() const;
     bool isLink() const;
     std::optional<std::uint64_t> size();
+    // The current name's, from the hints' function; nothing without one.
+    std::optional<std::uint8_t> marks() const;
+    // How many entries from the current one on, within what has been read of the directory
+    // already, are files that the walk lists none of (WalkHints::listed), or "." and "..".
+    std::size_t passable() const;
+    // Moves on by `count` entries that passable() gave, the current one the first: whether one
+    // is left, as next() says.
+    bool skip(std::size_t count);
 
     // As DirSearch's. A directory given up while waiting counts as not read, for that reason.
     std::string openFailure() const;

@@ -67,6 +67,25 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
             return;
         }
         const std::size_t top = frames.size() - 1;
+        if constexpr (requires { search.passable(); }) {
+            if (!advance && frames[top].has) {
+                if (const std::size_t run = search.passable(); run != 0) {
+                    const WalkStep step = visitor.passOver(run);
+                    if (step == WalkStep::Stop)
+                        return;
+                    if (step == WalkStep::EndDirectory) {
+                        popLevel();
+                        advance = true;
+                    } else {
+                        frames[top].has = search.skip(run);
+                        tellLevelFailure();
+                        if (stopping)
+                            return;
+                    }
+                    continue;
+                }
+            }
+        }
         if (!advance) {
             const WalkStep step =
                 frames[top].has ? visitor.betweenEntries(Between::Before) : WalkStep::EndDirectory;
@@ -121,11 +140,10 @@ void walkThrough(Search& search, const WalkArgs& args, WalkVisitor& visitor, con
     if (cache.listings == nullptr) {
         walkWith(search, args.root, args.separator, visitor, stopping);
     } else if (cache.fill) {
-        RecordingSearch<Search> filling(search, *cache.listings, args.separator,
-                                        args.hints.wantsSize, cache.marks);
+        RecordingSearch<Search> filling(search, *cache.listings, args.separator, args.hints.marks);
         walkWith(filling, args.root, args.separator, visitor, stopping);
     } else {
-        CachedSearch<Search> kept(search, *cache.listings, args.separator);
+        CachedSearch<Search> kept(search, *cache.listings, args.separator, args.hints.listed);
         walkWith(kept, args.root, args.separator, visitor, stopping);
     }
 }

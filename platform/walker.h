@@ -32,8 +32,8 @@ class WalkEntry {
     std::size_t depth() const { return depth_; }
     // In bytes, 0 for a directory; nothing when the entry vanished since it was read.
     std::optional<std::uint64_t> size() { return sizeOf_(search_); }
-    // When the entry comes from a ListingCache: the marks that the walk which filled it gave
-    // the entry's name (WalkCache::marks); nothing for an entry read from the directory.
+    // The marks that WalkHints::marks gave the entry's name as it was read, or as the walk which
+    // filled the ListingCache it comes from read it; nothing without them.
     std::optional<std::uint8_t> marks() const { return marks_; }
 
   private:
@@ -77,27 +77,43 @@ class WalkVisitor {
     virtual void notRead(std::string_view /*dir*/, const std::string& /*reason*/) {}
     // Between two entries, and while one is awaited: see Between and WalkStep.
     virtual WalkStep betweenEntries(Between /*where*/) { return WalkStep::Go; }
+    // `count` entries in a row that the visitor lists none of and does not descend into (see
+    // WalkHints::listed), in place of each one's Before, visit and After: it answers as the last
+    // of those steps that it took would have. Ending the directory or the walk at an entry's
+    // Before leaves it and those after it unhandled, as the steps one by one would.
+    virtual WalkStep passOver(std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (const WalkStep s = betweenEntries(Between::Before); s != WalkStep::Go)
+                return s;
+            if (const WalkStep s = betweenEntries(Between::After); s != WalkStep::Go)
+                return s;
+        }
+        return WalkStep::Go;
+    }
 };
 
 // A walk's use of a ListingCache: none, filling it, or taking from it what it holds.
 struct WalkCache {
     ListingCache* listings = nullptr;
+    // Filling: the names' marks (WalkHints::marks) are kept with the entries for the walks that
+    // take them from the cache, so that what they would work out again from a name is there
+    // already; a file marked by none has no size kept, since no such walk will ask.
     bool fill = false;
-    // Filling: eight marks of the caller's own for each name, kept with the entry for the walks
-    // that take it from the cache, so that what they would work out again from the name is
-    // there already. A file marked by none has no size looked up for the cache: no walk that
-    // takes it from there will ask. Called on the walk's thread.
-    std::function<std::uint8_t(std::string_view name)> marks = nullptr;
 };
 
 // What the visits will want, told before the walk so that readers ahead can do it first.
 struct WalkHints {
     // Whether the walk will likely descend into subdirectories: they are read ahead if so.
     bool descend = true;
-    // The files whose sizes the visits will ask, looked up as they are read (every file's when
-    // empty); others are looked up when asked. Called on the readers' threads, even after the
-    // walk: it must own what it reads.
-    std::function<bool(std::string_view name)> wantsSize = nullptr;
+    // Eight marks of the caller's own for each name, worked out as the name is read: on a
+    // reader ahead where there is one, even after the walk, so it must own what it reads. The
+    // files marked by none are those whose sizes the visits will not ask: only the others' are
+    // looked up as they are read (every file's when there is no function), the rest when asked.
+    std::function<std::uint8_t(std::string_view name)> marks = nullptr;
+    // When not 0: the visitor lists no file whose marks lack this one. Such files, with "." and
+    // "..", go to WalkVisitor::passOver in runs, wherever the search knows the marks already:
+    // most entries of a walk with a narrow mask then cost little more than reading them.
+    std::uint8_t listed = 0;
 };
 
 // One walk, as walk() takes it.

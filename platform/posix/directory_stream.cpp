@@ -153,7 +153,7 @@ bool DirectoryStream::open(const std::string& path, const std::shared_ptr<Direct
 }
 
 bool DirectoryStream::read(StreamBatch& out,
-                           const std::function<bool(std::string_view)>& wantsSize) {
+                           const std::function<std::uint8_t(std::string_view)>& marks) {
     if (buffer_.empty())
         buffer_.resize(kReadBuffer);
     DirectoryHandle& h = *handle_;
@@ -180,8 +180,9 @@ bool DirectoryStream::read(StreamBatch& out,
         e.nameAt =
             static_cast<std::uint32_t>(base + static_cast<std::size_t>(name - buffer_.data()));
         e.nameLen = static_cast<std::uint32_t>(len);
-        if (!e.isDir && e.sizeState == StreamEntry::Size::NotLookedUp &&
-            (!wantsSize || wantsSize(std::string_view(name, len)))) {
+        if (marks)
+            e.marks = marks(std::string_view(name, len));
+        if (!e.isDir && e.sizeState == StreamEntry::Size::NotLookedUp && (!marks || e.marks != 0)) {
             if (const int error = sizeAt(h.fd, name, e.size); error == 0) {
                 e.sizeState = StreamEntry::Size::Known;
             } else {

@@ -49,7 +49,7 @@ bool DirectoryStream::open(const std::string& path, const std::shared_ptr<Direct
 }
 
 bool DirectoryStream::read(StreamBatch& out,
-                           const std::function<bool(std::string_view)>& wantsSize) {
+                           const std::function<std::uint8_t(std::string_view)>& marks) {
     DirectoryHandle& h = *handle_;
     std::string name;
     for (std::size_t n = 0; n < kBatch; ++n) {
@@ -76,7 +76,9 @@ bool DirectoryStream::read(StreamBatch& out,
         // Asked afresh rather than taken from the search's record, which still lists an entry
         // deleted since the directory was read; in the \\?\ form, from the folder with its
         // backslash, so that a drive's root does not stand for the drive's current folder.
-        if (e.sizeState == StreamEntry::Size::NotLookedUp && (!wantsSize || wantsSize(name))) {
+        if (marks)
+            e.marks = marks(name);
+        if (e.sizeState == StreamEntry::Size::NotLookedUp && (!marks || e.marks != 0)) {
             if (h.longPath.empty()) {
                 h.longPath = win::longForm(h.path + L"\\");
                 if (h.longPath.back() != L'\\')

@@ -218,6 +218,16 @@ TEST(MaskCache, SameRunAsAWalkPerMask) {
     }
 }
 
+// A later mask's walk takes the files its mask refuses in runs: STOP may come at any of them.
+TEST(MaskCache, StopAmongTheFilesALaterMaskRefuses) {
+    test::TempDir tmp;
+    makeMixedTree(tmp);
+    for (int call = 380; call < 470; call += 9) {
+        SCOPED_TRACE("STOP at " + std::to_string(call));
+        expectSameRuns(tmp.str(), {.masks = "*.mkv;*.avi", .stopAtEvent = call});
+    }
+}
+
 // The first walk reads every directory; the later masks read none of them again.
 TEST(MaskCache, TheTreeIsReadOnce) {
     test::TempDir tmp;

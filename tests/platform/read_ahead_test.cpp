@@ -40,7 +40,9 @@ class Recorder : public WalkVisitor {
     std::size_t stopAt = 0;
     std::size_t waits = 0;
     std::size_t giveUpAfter = 0;  // waits, 0 for never
-    std::function<bool(std::string_view)> sizes;
+    std::function<std::uint8_t(std::string_view)> marks;
+    std::uint8_t listed = 0;
+    std::size_t passed = 0;  // entries handed over in runs
 
     WalkAction visit(WalkEntry& e) override {
         const auto size = e.size();
@@ -60,6 +62,10 @@ class Recorder : public WalkVisitor {
         if (where == Between::Waiting && giveUpAfter != 0 && ++waits >= giveUpAfter)
             return WalkStep::EndDirectory;
         return WalkStep::Go;
+    }
+    WalkStep passOver(std::size_t count) override {
+        passed += count;
+        return WalkVisitor::passOver(count);
     }
 };
 
@@ -83,9 +89,16 @@ using Way = test::ReadingWay;
 constexpr const auto& kWays = test::kReadingWays;
 
 std::vector<std::string> walked(const std::string& root, const Way& way, Recorder r,
-                                std::function<void(const std::string&)> beforeRead = {}) {
+                                std::function<void(const std::string&)> beforeRead = {},
+                                std::size_t* passed = nullptr) {
     const std::unique_ptr<ReadAheadPool> pool = test::poolFor(way, std::move(beforeRead));
-    walk({.root = root, .budget = budget, .pool = pool.get(), .hints = {.wantsSize = r.sizes}}, r);
+    walk({.root = root,
+          .budget = budget,
+          .pool = pool.get(),
+          .hints = {.marks = r.marks, .listed = r.listed}},
+         r);
+    if (passed != nullptr)
+        *passed = r.passed;
     return r.steps;
 }
 
@@ -97,7 +110,7 @@ TEST(ReadAhead, SameStepsWhoeverReads) {
         c[1].pruned = "b";
         c[2].stopAt = 37;
         c[3].stopAt = 2500;
-        c[4].sizes = [](std::string_view name) { return name.size() > 6; };
+        c[4].marks = [](std::string_view name) { return std::uint8_t{name.size() > 6}; };
         // Small directories whose subdirectories, the last entry among them, are passed by.
         c[5].pruned = "s";
         return c;
@@ -107,6 +120,36 @@ TEST(ReadAhead, SameStepsWhoeverReads) {
         ASSERT_GT(want.size(), 30u);
         for (const Way& way : kWays)
             EXPECT_EQ(walked(tmp.str(), way, cases[k]), want) << way.name << ", case " << k;
+    }
+    test::removeChain(tmp.str() + "/chaine", "d", "fin.mkv");
+}
+
+// The files a walk lists none of go to the visitor in runs where the readers marked them: the
+// other entries come as one by one, whoever reads, a prune among them included.
+TEST(ReadAhead, FilesListedByNoneGoByInRuns) {
+    test::TempDir tmp;
+    makeTree(tmp);
+    for (int f = 0; f < 40; ++f)
+        tmp.file("a3/f" + std::to_string(f) + ".txt", 1);
+    const auto others = [](std::vector<std::string> steps) {
+        std::erase_if(steps, [](const std::string& s) { return s.find(".txt ") != s.npos; });
+        return steps;
+    };
+    for (const std::string pruned : {"\x01", "s"}) {
+        Recorder r;
+        r.pruned = pruned;
+        r.marks = [](std::string_view name) {
+            return static_cast<std::uint8_t>(name.ends_with(".mkv") ? 2 : 4);
+        };
+        const std::vector<std::string> want = others(walked(tmp.str(), kWays[0], r));
+        r.listed = 2;
+        for (const Way& way : kWays) {
+            std::size_t passed = 0;
+            EXPECT_EQ(others(walked(tmp.str(), way, r, {}, &passed)), want) << way.name;
+            if (way.threads != 0) {
+                EXPECT_GT(passed, 40u) << way.name;
+            }
+        }
     }
     test::removeChain(tmp.str() + "/chaine", "d", "fin.mkv");
 }
@@ -122,10 +165,10 @@ TEST(ReadAhead, AFailedAllocationEndsOnlyItsDirectory) {
         if (way.threads == 0)
             continue;
         Recorder r;
-        r.sizes = [](std::string_view name) {
+        r.marks = [](std::string_view name) {
             if (name == "boum.mkv")
                 throw std::bad_alloc();
-            return true;
+            return std::uint8_t{1};
         };
         const std::vector<std::string> steps = walked(tmp.str(), way, r);
         const std::string failed =

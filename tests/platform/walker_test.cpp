@@ -175,7 +175,7 @@ std::vector<std::string> walked(const std::string& root, const Way& way, const S
     walk({.root = root,
           .budget = budget,
           .pool = pool.get(),
-          .hints = {.descend = script.descend, .wantsSize = {}}},
+          .hints = {.descend = script.descend, .marks = {}}},
          r);
     return r.steps;
 }
