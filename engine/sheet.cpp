@@ -51,9 +51,12 @@ std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadshee
 }
 
 std::string_view utf8Prefix(std::string_view text, std::size_t count) {
-    // In ASCII, the usual case, a character is a byte.
+    // In ASCII, the usual case, a character is a byte; unless a stray continuation byte follows,
+    // which belongs to the character before it.
     const std::string_view head = text.substr(0, count);
-    if (platform::utf8::isAscii(head))
+    if (platform::utf8::isAscii(head) &&
+        (head.size() == text.size() ||
+         !platform::utf8::isContinuation(static_cast<unsigned char>(text[head.size()]))))
         return head;
     std::size_t i = 0;
     for (std::size_t chars = 0; i < text.size(); ++chars) {

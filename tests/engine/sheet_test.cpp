@@ -157,6 +157,15 @@ TEST(SheetLine, CutsTheColumnsAt255CharactersOnACharacterBoundary) {
     EXPECT_EQ(utf8Prefix("ab", 10), "ab");
 }
 
+// A byte that continues no character counts with the one before it, ASCII or not: the cut
+// never leaves it at the start of what is dropped.
+TEST(SheetLine, TheCutKeepsAStrayContinuationByteWithItsCharacter) {
+    EXPECT_EQ(utf8Prefix("ab\x80\x80z", 2), "ab\x80\x80");
+    EXPECT_EQ(utf8Prefix("ab\x80", 2), "ab\x80");
+    EXPECT_EQ(utf8Prefix("ab\x80z", 3), "ab\x80z");
+    EXPECT_EQ(utf8Prefix("abz\x80", 2), "ab");
+}
+
 // A deep folder's line: its cells cut after 255 characters of plain ASCII, the columns past the
 // cut kept as empty cells, and the double quotes of the cells before it doubled.
 TEST(SheetLine, ALongAsciiLineKeepsItsColumnsAndQuotes) {
