@@ -38,7 +38,10 @@ std::string shownOnTerminal(std::string_view text, std::string_view kept) {
     return out;
 }
 
-Output::Output(bool escape) : escape_(escape) {}
+Output::Output(bool escape) : escape_(escape) {
+    // One block for the whole run, rather than one per doubling until the first piece.
+    pending_.reserve(kPiece + 4096);
+}
 
 void Output::write(std::string_view text) {
     if (escape_)

@@ -1,7 +1,12 @@
 #include "engine/entry_line.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/sheet.h"
 #include "platform/utf8.h"
@@ -20,35 +25,51 @@ bool breaksLines(std::string_view ch) {
            ch == "\xEF\xB7\x91";
 }
 
-// Whether the eight bytes at `p` are all printable ASCII (0x20 to 0x7E): none below 0x20, none
-// above 0x7E, tested on the whole word at once.
-bool allPrintable(const char* p) {
+bool printable(char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F;
+}
+
+// The length of the run of printable ASCII (0x20 to 0x7E) that `text` starts with: a deep
+// folder's path is kilobytes of it, tested sixteen bytes at a time where the processor can.
+std::size_t printableRun(std::string_view text) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i below = _mm_set1_epi8(0x1F), above = _mm_set1_epi8(0x7F);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // Compared as signed bytes, those from 0x80 on are below 0x20 too.
+        const __m128i in = _mm_and_si128(_mm_cmpgt_epi8(v, below), _mm_cmplt_epi8(v, above));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(in));
+        if (mask != 0xFFFFu)
+            return i + static_cast<std::size_t>(std::countr_zero(~mask));
+    }
+#else
+    // Eight bytes at a time: none below 0x20, none above 0x7E, tested on the whole word.
     constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
-    const std::uint64_t above = ((w + ones * (127 - 0x7E)) | w) & highs;
-    return (below | above) == 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        const std::uint64_t low = (w - ones * 0x20) & ~w & highs;
+        const std::uint64_t high = ((w + ones * (127 - 0x7E)) | w) & highs;
+        if ((low | high) != 0)
+            break;
+    }
+#endif
+    while (i < text.size() && printable(text[i]))
+        ++i;
+    return i;
 }
 
 }  // namespace
 
 bool appendColumn(std::string& line, std::string_view text) {
     bool valid = true;
-    const auto printable = [&](std::size_t k) {
-        const auto c = static_cast<unsigned char>(text[k]);
-        return c >= 0x20 && c < 0x7F;
-    };
     for (std::size_t i = 0; i < text.size();) {
-        // Printable ASCII goes in by runs: a deep folder's path is kilobytes of it.
-        std::size_t end = i;
-        while (end + 8 <= text.size() && allPrintable(text.data() + end))
-            end += 8;
-        while (end < text.size() && printable(end))
-            ++end;
-        if (end > i) {
-            line.append(text, i, end - i);
-            i = end;
+        // Printable ASCII goes in by runs.
+        if (const std::size_t run = printableRun(text.substr(i)); run > 0) {
+            line.append(text, i, run);
+            i += run;
             continue;
         }
         const std::size_t n = platform::utf8::sequenceLength(text, i);

@@ -13,13 +13,17 @@ std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadshee
 }
 
 bool linkNeedsEscape(std::string_view path, Spreadsheet spreadsheet) {
-    return spreadsheet != Spreadsheet::FrenchExcel && path.find_first_of("%#") != path.npos;
+    // Two memchr rather than find_first_of, which tests each byte against the set in turn.
+    return spreadsheet != Spreadsheet::FrenchExcel &&
+           (path.find('%') != path.npos || path.find('#') != path.npos);
 }
 
 std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadsheet, bool escaped) {
     const std::string row = std::to_string(n);
     const bool windows = style == PathStyle::Windows;
-    std::string path = "B";
+    std::string path;
+    path.reserve(16 + 5 * row.size());
+    path += "B";
     path += row;
     path += "&C";
     path += row;
@@ -32,6 +36,7 @@ std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadshee
     std::string f = spreadsheet == Spreadsheet::FrenchExcel         ? "=LIEN_HYPERTEXTE("
                     : spreadsheet == Spreadsheet::FrenchLibreOffice ? "=LIEN.HYPERTEXTE("
                                                                     : "=HYPERLINK(";
+    f.reserve(f.size() + 2 * path.size() + 64);
     if (!escaped || spreadsheet == Spreadsheet::FrenchExcel) {
         f += path;
     } else {
@@ -46,6 +51,13 @@ std::string formule_lien(std::int64_t n, PathStyle style, Spreadsheet spreadshee
 }
 
 std::string_view utf8Prefix(std::string_view text, std::size_t count) {
+    // In ASCII, the usual case, a character is a byte; unless a stray continuation byte follows,
+    // which belongs to the character before it.
+    const std::string_view head = text.substr(0, count);
+    if (platform::utf8::isAscii(head) &&
+        (head.size() == text.size() ||
+         !platform::utf8::isContinuation(static_cast<unsigned char>(text[head.size()]))))
+        return head;
     std::size_t i = 0;
     for (std::size_t chars = 0; i < text.size(); ++chars) {
         if (chars == count)
@@ -55,19 +67,35 @@ std::string_view utf8Prefix(std::string_view text, std::size_t count) {
     return text.substr(0, i);
 }
 
+namespace {
+
+// cellule_texte's text appended to `out`, by the runs between the double quotes.
+void appendCell(std::string& out, std::string_view text) {
+    out += "=\"";
+    for (std::size_t from = 0;;) {
+        const std::size_t quote = text.find('"', from);
+        if (quote == std::string_view::npos) {
+            out.append(text, from);
+            break;
+        }
+        out.append(text, from, quote + 1 - from);
+        out += '"';
+        from = quote + 1;
+    }
+    out += '"';
+}
+
+}  // namespace
+
 std::string cellule_texte(std::string_view text) {
     if (text.empty())
         return {};
     // A paste reads "007", "1e3", "5 mars", "12:30" or "VRAI" as a number, a date or a boolean,
     // strips surrounding quotes and computes "=1+1"; a constant formula keeps its text whatever
     // it is, in Excel and in LibreOffice, and so does the hyperlink path rebuilt from it.
-    std::string cell = "=\"";
-    for (char c : text) {
-        if (c == '"')
-            cell += '"';
-        cell += c;
-    }
-    cell += '"';
+    std::string cell;
+    cell.reserve(text.size() + 4);
+    appendCell(cell, text);
     return cell;
 }
 
@@ -85,10 +113,10 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
     const Spreadsheet spreadsheet = format.spreadsheet.value_or(systemSpreadsheet(format.style));
     // An empty cell too is a constant formula: a paste that skips empty cells, as Calc's does
     // by default, would leave an earlier list's cell there, and the row's link would name it.
-    const auto cellOf = [](std::string_view text) {
-        return text.empty() ? std::string("=\"\"") : cellule_texte(text);
-    };
-    std::string line = std::to_string(n);
+    // The cells go into the line as they are made.
+    std::string line;
+    line.reserve(columns.size() + 128);
+    line += std::to_string(n);
     line += '\t';
     bool escaped = false;
     int column = 0;
@@ -98,7 +126,7 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
         if (format.plainCells)
             line += cell;
         else
-            line += cellOf(cell);
+            appendCell(line, cell);
         // Drive, path, last directory, name and extension make the link's path; the size not.
         if (column++ < 5)
             escaped = escaped || linkNeedsEscape(cell, spreadsheet);
@@ -116,7 +144,7 @@ std::string ligne_tableur(std::int64_t n, std::string_view scanLine, const Sheet
     for (; lost > 0; --lost) {
         line += '\t';
         if (!format.plainCells)
-            line += cellOf({});
+            appendCell(line, {});
     }
     line += '\t';
     line += formule_lien(n, format.style, spreadsheet, escaped);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -257,21 +258,58 @@ constexpr std::uint8_t kAsciiRank[128] = {
     64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 21, 36, 22, 37, 0,   //
 };
 
-// ICU's comparison of two ASCII texts, from the ranks above.
-int asciiRankCompare(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
+// The same ranks with the hyphen and the apostrophe passed over too, as the word sort's first
+// comparison does: comparing by these is comparing the texts without them, with no copy made.
+constexpr std::array<std::uint8_t, 128> kAsciiRankPassingOver = [] {
+    std::array<std::uint8_t, 128> r{};
+    for (std::size_t c = 0; c < r.size(); ++c)
+        r[c] = kAsciiRank[c];
+    r['-'] = 0;
+    r['\''] = 0;
+    return r;
+}();
+
+// Where two texts begin with the same bytes, they have the same weights there, whatever is
+// passed over: the comparison may start after them. Eight bytes at a time, since scan lines
+// share their folder's path.
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            break;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// ICU's comparison of two ASCII texts, from the ranks given.
+int rankCompare(std::string_view a, std::string_view b, const std::uint8_t* rank) {
+    std::size_t i = commonPrefix(a, b), j = i;
     for (;;) {
-        while (i < a.size() && kAsciiRank[static_cast<unsigned char>(a[i])] == 0)
+        while (i < a.size() && rank[static_cast<unsigned char>(a[i])] == 0)
             ++i;
-        while (j < b.size() && kAsciiRank[static_cast<unsigned char>(b[j])] == 0)
+        while (j < b.size() && rank[static_cast<unsigned char>(b[j])] == 0)
             ++j;
         if (i == a.size() || j == b.size())
             return i == a.size() ? (j == b.size() ? 0 : -1) : 1;
-        const int d = kAsciiRank[static_cast<unsigned char>(a[i++])] -
-                      kAsciiRank[static_cast<unsigned char>(b[j++])];
+        const int d =
+            rank[static_cast<unsigned char>(a[i++])] - rank[static_cast<unsigned char>(b[j++])];
         if (d != 0)
             return d < 0 ? -1 : 1;
     }
+}
+
+int asciiRankCompare(std::string_view a, std::string_view b) {
+    return rankCompare(a, b, kAsciiRank);
+}
+
+int asciiRankComparePassingOver(std::string_view a, std::string_view b) {
+    return rankCompare(a, b, kAsciiRankPassingOver.data());
 }
 
 // ICU's secondary weights at the root collation, in their order: a letter's own, then the
@@ -335,7 +373,8 @@ const AccentedLetter* accentedAt(std::string_view s, std::size_t i, std::size_t&
 // accented letter), or the secondary weights (a letter's own, then its accent's).
 class Elements {
   public:
-    Elements(std::string_view s, bool secondary) : s_(s), secondary_(secondary) {}
+    Elements(std::string_view s, std::size_t from, bool secondary, bool passOver)
+        : s_(s), secondary_(secondary), passOver_(passOver), i_(from) {}
 
     // The next non-zero weight, 0 at the end.
     int next() {
@@ -348,7 +387,7 @@ class Elements {
             const auto c = static_cast<unsigned char>(s_[i_]);
             if (c < 0x80) {
                 ++i_;
-                if (kAsciiRank[c] != 0)
+                if ((passOver_ ? kAsciiRankPassingOver[c] : kAsciiRank[c]) != 0)
                     queue_[count_++] = secondary_ ? int{kCommon} : int{kAsciiRank[c]};
                 continue;
             }
@@ -373,13 +412,21 @@ class Elements {
   private:
     std::string_view s_;
     bool secondary_;
-    std::size_t i_ = 0;
+    bool passOver_;
+    std::size_t i_;
     int queue_[3] = {};
     int pending_ = 0, count_ = 0;
 };
 
-int compareLevel(std::string_view a, std::string_view b, bool secondary) {
-    Elements x(a, secondary), y(b, secondary);
+int compareLevel(std::string_view a, std::string_view b, bool secondary, bool passOver) {
+    // The common bytes give the same weights, from a character's start on.
+    std::size_t from = commonPrefix(a, b);
+    const auto inside = [](std::string_view t, std::size_t at) {
+        return at < t.size() && (static_cast<unsigned char>(t[at]) & 0xC0) == 0x80;
+    };
+    while (from > 0 && (inside(a, from) || inside(b, from)))
+        --from;
+    Elements x(a, from, secondary, passOver), y(b, from, secondary, passOver);
     for (;;) {
         const int p = x.next(), q = y.next();
         if (p != q)
@@ -390,10 +437,10 @@ int compareLevel(std::string_view a, std::string_view b, bool secondary) {
 }
 
 // ICU's comparison of texts of ASCII and the letters above: every primary weight first, then
-// the secondary ones, both forwards.
-int accentedCompare(std::string_view a, std::string_view b) {
-    const int r = compareLevel(a, b, false);
-    return r != 0 ? r : compareLevel(a, b, true);
+// the secondary ones, both forwards; `passOver`, the hyphens and apostrophes passed over.
+int accentedCompare(std::string_view a, std::string_view b, bool passOver) {
+    const int r = compareLevel(a, b, false, passOver);
+    return r != 0 ? r : compareLevel(a, b, true, passOver);
 }
 
 std::string userLocale(const std::string& name) {
@@ -583,6 +630,17 @@ void sortBare(std::vector<std::string>& texts, Compare compare) {
     bare.restoreInOrder(order);
 }
 
+// The same where the hyphens and apostrophes can be passed over as the texts are compared: no
+// bare copies to make and make whole again, which for scan lines of a deep folder means
+// kilobytes moved per line. Sorting the texts themselves holds no list of positions either.
+template <typename PassingOver, typename Whole>
+void sortPassingOver(std::vector<std::string>& texts, PassingOver passingOver, Whole whole) {
+    std::stable_sort(texts.begin(), texts.end(), [&](const std::string& a, const std::string& b) {
+        const int r = passingOver(a, b);
+        return (r != 0 ? r : whole(a, b)) < 0;
+    });
+}
+
 }  // namespace
 
 void Collator::sort(std::vector<std::string>& texts) const {
@@ -622,7 +680,7 @@ bool Collator::sortAscii(std::vector<std::string>& texts, const std::string& loc
             [](const std::string& t) { return t.size() < UINT32_MAX && utf8::isAscii(t); }) ||
         !ordersAsciiAlone(localeName))
         return false;
-    sortBare(texts, asciiRankCompare);
+    sortPassingOver(texts, asciiRankComparePassingOver, asciiRankCompare);
     return true;
 }
 
@@ -657,7 +715,9 @@ bool Collator::sortAccented(std::vector<std::string>& texts, const std::string& 
             [](const std::string& t) { return t.size() < UINT32_MAX && accentsKnown(t); }) ||
         !ordersAccentsAlone(localeName))
         return false;
-    sortBare(texts, accentedCompare);
+    sortPassingOver(
+        texts, [](std::string_view a, std::string_view b) { return accentedCompare(a, b, true); },
+        [](std::string_view a, std::string_view b) { return accentedCompare(a, b, false); });
     return true;
 }
 

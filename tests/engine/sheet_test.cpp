@@ -157,6 +157,25 @@ TEST(SheetLine, CutsTheColumnsAt255CharactersOnACharacterBoundary) {
     EXPECT_EQ(utf8Prefix("ab", 10), "ab");
 }
 
+// A byte that continues no character counts with the one before it, ASCII or not: the cut
+// never leaves it at the start of what is dropped.
+TEST(SheetLine, TheCutKeepsAStrayContinuationByteWithItsCharacter) {
+    EXPECT_EQ(utf8Prefix("ab\x80\x80z", 2), "ab\x80\x80");
+    EXPECT_EQ(utf8Prefix("ab\x80", 2), "ab\x80");
+    EXPECT_EQ(utf8Prefix("ab\x80z", 3), "ab\x80z");
+    EXPECT_EQ(utf8Prefix("abz\x80", 2), "ab");
+}
+
+// A deep folder's line: its cells cut after 255 characters of plain ASCII, the columns past the
+// cut kept as empty cells, and the double quotes of the cells before it doubled.
+TEST(SheetLine, ALongAsciiLineKeepsItsColumnsAndQuotes) {
+    const std::string path = "a\"b/" + std::string(300, 'd') + "/";
+    const std::string line =
+        ligne_tableur(3, "1-001\t|/\t" + path + "\td\t\"x\"\t.mkv\t12 Mo", PathStyle::Posix);
+    EXPECT_EQ(line, "3\t=\"/\"\t=\"a\"\"b/" + std::string(249, 'd') +
+                        "\"\t=\"\"\t=\"\"\t=\"\"\t=\"\"\t=LIEN.HYPERTEXTE(B3&C3&D3&\"/\"&E3&F3)");
+}
+
 TEST(Clipboard, EveryLineEndsWithCrLf) {
     EXPECT_EQ(texte_presse_papier({}), "");
     EXPECT_EQ(texte_presse_papier({"a", "b"}), "a\r\nb\r\n");
