@@ -7,6 +7,7 @@
 #include "platform/read_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -124,6 +125,11 @@ struct Session {
     std::string root;  // the walk's root: readers stuck below one do not starve another's walk
 };
 
+// The first indices of a place's sequence, kept in the place itself and in the readers' queue:
+// most directories are less deep, and the queue then orders them without following a link.
+constexpr std::size_t kHeadIndices = 8;
+using Head = std::array<std::uint32_t, kHeadIndices>;
+
 // A directory's place in the walk: the entry indices from the walk's root down to it, for the
 // walk's order, and the names, for its path. Each shares its parent's, so that a level deep in
 // a chain costs one link and its own name rather than its depth.
@@ -133,8 +139,14 @@ struct Place {
     std::size_t depth = 0;  // of the index sequence: 0 for a walk's root
     std::string name;       // a root's: its whole path, without a trailing separator
     bool root = false;      // the path starts here
+    Head head{};            // the sequence's first indices, from the top
     Place(std::shared_ptr<const Place> u, std::uint32_t i, std::string_view n, bool r)
-        : up(std::move(u)), index(i), depth(up == nullptr ? 0 : up->depth + 1), name(n), root(r) {}
+        : up(std::move(u)), index(i), depth(up == nullptr ? 0 : up->depth + 1), name(n), root(r) {
+        if (up != nullptr)
+            head = up->head;
+        if (depth > 0 && depth <= kHeadIndices)
+            head[depth - 1] = index;
+    }
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
     // One link at a time: a chain of thousands of levels would overflow the stack.
@@ -162,6 +174,17 @@ int compare(const Place* a, const Place* b) {
         if (a->index != b->index)
             order = a->index < b->index ? -1 : 1;
     return order;
+}
+
+// As compare, from the first indices where they tell.
+int compareHeads(const Head& a, std::size_t aDepth, const Head& b, std::size_t bDepth) {
+    const std::size_t shared = std::min({aDepth, bDepth, kHeadIndices});
+    for (std::size_t i = 0; i < shared; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    if (aDepth == bDepth)
+        return 0;
+    return aDepth < bDepth ? -1 : 1;
 }
 
 std::string pathOf(const Place& place, char separator) {
@@ -224,7 +247,8 @@ struct ReadAheadPool::Node {
     enum class State { Queued, Behind, Reading, Ended } state = State::Queued;
     bool opened = false;  // the directory could be searched
     bool cancelled = false;
-    bool taken = false;    // the walk has reached it: its entries count against no budget
+    // The walk has reached it: its entries count against no budget.
+    std::atomic<bool> taken{false};
     bool wanted = false;   // the walk waits on it
     bool inQueue = false;  // Queued, and in the pool's queue rather than held for the walk
     bool abandoned = false;
@@ -240,6 +264,9 @@ struct ReadAheadPool::Node {
     std::list<Batch> batches;
     std::size_t entries = 0;                // appended so far
     std::atomic<std::uint64_t> changes{0};  // bumped as it opens, gets a batch and ends
+    // Set last, once its reader is done with it: from then on only the walk touches it, and
+    // may enter it without the lock.
+    std::atomic<bool> done{false};
 
     // Built afresh at each call, at the cost of the directory's depth.
     std::string path() const {
@@ -253,21 +280,35 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     std::condition_variable work;             // readers wait here
     std::condition_variable ready;            // walks wait here
     std::atomic<std::uint64_t> published{0};  // bumped at each change a walk may wait for
+    // A queued directory with what orders it beside it: the heap's steps then read the queue's
+    // own memory, not each node and its place, written by another reader on another core.
+    struct Queued {
+        std::uint64_t session = 0;
+        std::size_t depth = 0;
+        Head head{};
+        std::uint64_t order = 0;
+        std::shared_ptr<Node> node;
+    };
     struct Later {
-        bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
-            if (a->session->id != b->session->id)
-                return a->session->id < b->session->id;
-            if (const int c = compare(a->place.get(), b->place.get()); c != 0)
+        bool operator()(const Queued& a, const Queued& b) const {
+            if (a.session != b.session)
+                return a.session < b.session;
+            int c = 0;
+            if (a.depth > kHeadIndices && b.depth > kHeadIndices && a.head == b.head)
+                c = compare(a.node->place.get(), b.node->place.get());
+            else
+                c = compareHeads(a.head, a.depth, b.head, b.depth);
+            if (c != 0)
                 return c > 0;
-            return a->order > b->order;
+            return a.order > b.order;
         }
     };
     // A heap by Later: the directory the walk needs soonest on top.
-    std::vector<std::shared_ptr<Node>> queue;
-    const std::shared_ptr<Node>& top() const { return queue.front(); }
+    std::vector<Queued> queue;
+    const std::shared_ptr<Node>& top() const { return queue.front().node; }
     std::shared_ptr<Node> pop() {
         std::pop_heap(queue.begin(), queue.end(), Later{});
-        std::shared_ptr<Node> n = std::move(queue.back());
+        std::shared_ptr<Node> n = std::move(queue.back().node);
         queue.pop_back();
         n->inQueue = false;
         return n;
@@ -281,7 +322,9 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     bool news = false;
     std::uint64_t nextOrder = 0;
     std::uint64_t nextSession = 0;
-    std::size_t buffered = 0;  // entries of nodes read ahead and not taken
+    // Entries of nodes read ahead and not taken; the walk takes a node read to its end without
+    // the lock.
+    std::atomic<std::size_t> buffered{0};
     std::atomic<std::size_t> openHandles{0};
     // Paths whose reader a walk gave up on, with the nodes that wait for it to return.
     std::map<std::string, std::vector<std::shared_ptr<Node>>> blocked;
@@ -328,7 +371,9 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             return;
         n->inQueue = true;
         const Node& pushed = *n;
-        queue.push_back(std::move(n));
+        const Place& place = *pushed.place;
+        queue.push_back(
+            Queued{pushed.session->id, place.depth, place.head, pushed.order, std::move(n)});
         std::push_heap(queue.begin(), queue.end(), Later{});
         if (wake) {
             // Readers start as work comes, one at a time: a thread costs a fraction of a
@@ -588,7 +633,7 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
             if (!shortOfHandles.load(std::memory_order_relaxed)) {
                 shortOfHandles.store(true, std::memory_order_relaxed);
                 for (auto& q : queue)
-                    q->parentHandle.reset();
+                    q.node->parentHandle.reset();
             }
             const bool stop = ending || n.cancelled;
             lock.unlock();
@@ -691,6 +736,7 @@ void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
     if (n.failure.load(std::memory_order_relaxed) == 0)
         n.failure.store(r.failure(), std::memory_order_release);
     n.state = Node::State::Ended;
+    n.done.store(true, std::memory_order_release);
     if (n.abandoned)
         --abandoned;
     if (n.stuck) {
@@ -756,8 +802,8 @@ ReadAheadPool::~ReadAheadPool() {
     Shared& s = *shared_;
     std::unique_lock<std::mutex> lock(s.mutex);
     s.ending = true;
-    for (auto& n : s.queue)
-        s.cancel(n);
+    for (auto& q : s.queue)
+        s.cancel(q.node);
     s.queue.clear();
     s.work.notify_all();
     s.ended.wait_for(lock, kEndWait, [&] { return s.workers == 0; });
@@ -968,6 +1014,8 @@ bool ReadAheadSearch::openChild() {
         return false;
     Level& l = levels_.back();
     std::shared_ptr<ReadAheadPool::Node> c;
+    if (enterDone(l))
+        return true;
     // One hold of the lock for taking the subdirectory and entering it.
     auto lock = locked(shared_->mutex);
     {
@@ -1115,6 +1163,28 @@ bool ReadAheadSearch::next() {
         l.curChild = b.children[l.childAt].second;
         ++l.childAt;
     }
+    return true;
+}
+
+// Without the lock: enters the current entry's subdirectory when its reader read it to its end,
+// as most are on a local disk, where the walk and every reader would otherwise take turns at the
+// lock for each directory. Nothing of such a node changes any more but on the walk's thread.
+bool ReadAheadSearch::enterDone(Level& l) {
+    const std::shared_ptr<ReadAheadPool::Node>& c = l.curChild;
+    if (c == nullptr || !c->done.load(std::memory_order_acquire) || c->cancelled || !c->opened)
+        return false;
+    l.curOpened = true;
+    if (!c->taken.exchange(true))
+        shared_->buffered -= c->entries;
+    Level entered;
+    entered.node = c;
+    if (c->batches.empty()) {
+        entered.finished = true;
+    } else {
+        takeBatch(entered, c->batches.front());
+        entered.primed = true;
+    }
+    levels_.push_back(std::move(entered));
     return true;
 }
 
