@@ -238,7 +238,6 @@ struct DirectoryRead {
 
 struct ReadAheadPool::Node {
     std::string given;  // a root's path as given, to open it
-    std::string name;   // within the parent
     std::shared_ptr<DirectoryHandle> parentHandle;
     std::shared_ptr<const Place> place;
     std::shared_ptr<const Session> session;
@@ -268,6 +267,10 @@ struct ReadAheadPool::Node {
     // may enter it without the lock.
     std::atomic<bool> done{false};
 
+    // Within the parent; empty for a walk's root, which is opened by its path.
+    std::string_view name() const {
+        return given.empty() ? std::string_view(place->name) : std::string_view();
+    }
     // Built afresh at each call, at the cost of the directory's depth.
     std::string path() const {
         return given.empty() ? pathOf(*place, session->hints->separator) : given;
@@ -486,25 +489,25 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     bool startWorker();
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
-              std::vector<char>& buffer);
+              std::vector<char>& buffer, std::vector<std::shared_ptr<Node>>& children);
     // `giveBack`, on the walk's own opens: runs without the lock at the first shortage, gives
     // back what the walk holds and says how many handles it still holds itself.
     bool openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
                        std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
                        std::size_t ownHandles, const std::function<std::size_t()>& giveBack = {});
     bool readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
-                   std::vector<char>& buffer, Batch& b,
+                   std::vector<char>& buffer, std::list<Batch>& batch,
                    std::vector<std::shared_ptr<Node>>& children, std::size_t eagerBytes = 0);
     void tellOpened(Node& n, bool opened, const DirectoryRead& r);
     // Who is to read the subdirectories of a batch. Reader: its reader takes the first, others
     // are woken for the rest. Walk: the walk reads the first itself, readers the rest. WalkAlone:
     // the walk reads them all. WalkSlow: readers read them all.
     enum class Hand { Reader, Walk, WalkAlone, WalkSlow };
-    bool keep(Node& n, DirectoryRead& r, Batch& b, std::vector<std::shared_ptr<Node>>& children,
-              Hand hand);
+    bool keep(Node& n, DirectoryRead& r, std::list<Batch>& batch,
+              std::vector<std::shared_ptr<Node>>& children, Hand hand);
     void finish(Node& n, const DirectoryRead& r);
-    std::vector<std::shared_ptr<Node>> childrenOf(const Node& n, Batch& b,
-                                                  const std::shared_ptr<DirectoryHandle>& handle);
+    void childrenOf(const Node& n, Batch& b, const std::shared_ptr<DirectoryHandle>& handle,
+                    std::vector<std::shared_ptr<Node>>& children);
 
     bool mayStart() const {
         if (queue.empty())
@@ -527,6 +530,7 @@ bool ReadAheadPool::Shared::startWorker() {
 void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     Shared& s = *self;
     std::vector<char> buffer;
+    std::vector<std::shared_ptr<Node>> children;  // of the directory being read
     std::size_t directories = 0;
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.stuck > s.options.threads; };
@@ -549,7 +553,8 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
             if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()) &&
                 s.mayGrow())
                 s.startWorker();
-            s.read(lock, n, buffer);
+            s.read(lock, n, buffer, children);
+            children.clear();  // those not handed over keep no handle while the reader waits
             if (++directories == kRoomAfter) {
                 s.unlockAndTell(lock);
                 makeRoom();
@@ -564,7 +569,8 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
 
 // Called and left with the lock held; the file system is touched only without it.
 void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
-                                 std::vector<char>& buffer) {
+                                 std::vector<char>& buffer,
+                                 std::vector<std::shared_ptr<Node>>& children) {
     n->state = Node::State::Reading;
     ++busy;
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
@@ -580,8 +586,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     // directory is read to its end and closed first, as the floor does (the read after a short
     // one is most likely the empty one): the lock is then taken once for the opening, the batch,
     // the end and the reader's next directory, where many readers contend for it.
-    Batch b;
-    std::vector<std::shared_ptr<Node>> children;
+    std::list<Batch> b;
     bool more = opened && readBatch(*n, r, hints, buffer, b, children, kSmallDirectory);
     const bool whole = opened && !more;
     if (whole)
@@ -621,7 +626,7 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
     try {
         // Its path only where it is opened by it: it costs the directory's depth.
         bool opened = r.stream.open(parent != nullptr && kOpensRelative ? std::string() : n.path(),
-                                    parent, n.name, openHandles);
+                                    parent, n.name(), openHandles);
         // Out of handles: the directories that keep one for their children give it up, and the
         // open is tried again by the full path as handles come free.
         bool gaveBack = giveBack == nullptr;
@@ -648,7 +653,7 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
             }
             idle = openHandles.load(std::memory_order_relaxed) <= ownHandles ? idle + 1 : 0;
             r.stream = DirectoryStream();
-            opened = r.stream.open(n.path(), nullptr, n.name, openHandles);
+            opened = r.stream.open(n.path(), nullptr, n.name(), openHandles);
         }
         if (opened)
             r.handle = r.stream.handle();
@@ -663,11 +668,21 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
 // Called and left without the lock. False once the directory has nothing left to read.
 // `eagerBytes`: reads go on into the same batch while it holds less than this.
 bool ReadAheadPool::Shared::readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
-                                      std::vector<char>& buffer, Batch& b,
+                                      std::vector<char>& buffer, std::list<Batch>& batch,
                                       std::vector<std::shared_ptr<Node>>& children,
                                       std::size_t eagerBytes) {
-    b = Batch();
     children.clear();
+    try {
+        // Its list's node is made here, without the lock: the batch is spliced in under it.
+        if (batch.empty())
+            batch.emplace_back();
+        else
+            batch.front() = Batch();
+    } catch (const std::bad_alloc&) {
+        r.noMemory = true;
+        return false;
+    }
+    Batch& b = batch.front();
     r.stream.lendBuffer(std::move(buffer));
     bool more = false;
     try {
@@ -675,7 +690,7 @@ bool ReadAheadPool::Shared::readBatch(const Node& n, DirectoryRead& r, const Rea
             more = r.stream.read(b.data, hints.wantsSize);
         while (more && b.data.names.size() < eagerBytes);
         if (hints.descend)
-            children = childrenOf(n, b, r.handle);
+            childrenOf(n, b, r.handle, children);
     } catch (const std::bad_alloc&) {
         // What this batch held is dropped; the directory ends there, not wholly read.
         b = Batch();
@@ -699,18 +714,18 @@ void ReadAheadPool::Shared::tellOpened(Node& n, bool opened, const DirectoryRead
 // With the lock held: hands a batch read over to the walk and queues its subdirectories, the
 // first of them woken for only when `wakeFirst`. False when the directory is to be read no
 // further.
-bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, Batch& b,
+bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, std::list<Batch>& batch,
                                  std::vector<std::shared_ptr<Node>>& children, Hand hand) {
     if (n.failure.load(std::memory_order_relaxed) == 0)
         n.failure.store(r.failure(), std::memory_order_release);
     if (n.cancelled || ending || r.noMemory)
         return false;
-    if (b.data.entries.empty())
+    if (batch.empty() || batch.front().data.entries.empty())
         return true;
     try {
         // Room first, so that nothing is half handed over when memory runs out.
         queue.reserve(queue.size() + children.size());
-        n.batches.push_back(std::move(b));
+        n.batches.splice(n.batches.end(), batch);
     } catch (const std::bad_alloc&) {
         r.noMemory = true;
         if (n.failure.load(std::memory_order_relaxed) == 0)
@@ -759,28 +774,40 @@ void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
     news = true;
 }
 
-std::vector<std::shared_ptr<ReadAheadPool::Node>> ReadAheadPool::Shared::childrenOf(
-    const Node& n, Batch& b, const std::shared_ptr<DirectoryHandle>& handle) {
-    std::vector<std::shared_ptr<Node>> children;
+// Made by the reader that read the batch and freed by the walk's thread: as few blocks as it
+// takes, since each block freed there goes back to the reader's heap under that heap's lock.
+void ReadAheadPool::Shared::childrenOf(const Node& n, Batch& b,
+                                       const std::shared_ptr<DirectoryHandle>& handle,
+                                       std::vector<std::shared_ptr<Node>>& children) {
+    children.clear();
     // Relative to this directory while the handles allow, else by their full path.
     const bool share = !shortOfHandles.load(std::memory_order_relaxed) &&
                        openHandles.load(std::memory_order_relaxed) < options.descriptors;
     const auto count = static_cast<std::uint32_t>(b.data.entries.size());
+    const auto isChild = [&](const StreamEntry& e) {
+        if (!e.isDir || e.isLink)
+            return false;
+        const std::string_view name = b.data.name(e);
+        return name != "." && name != "..";
+    };
+    const auto found = static_cast<std::size_t>(
+        std::count_if(b.data.entries.begin(), b.data.entries.end(), isChild));
+    if (found == 0)
+        return;
+    b.children.reserve(found);
+    children.reserve(found);
     for (std::uint32_t i = 0; i < count; ++i) {
         const StreamEntry& e = b.data.entries[i];
-        const std::string_view name = b.data.name(e);
-        if (!e.isDir || e.isLink || name == "." || name == "..")
+        if (!isChild(e))
             continue;
         auto c = std::make_shared<Node>();
-        c->name.assign(name);
         if (share)
             c->parentHandle = handle;
-        c->place = below(n.place, static_cast<std::uint32_t>(n.entries + i), name);
+        c->place = below(n.place, static_cast<std::uint32_t>(n.entries + i), b.data.name(e));
         c->session = n.session;
         b.children.emplace_back(i, c);
         children.push_back(std::move(c));
     }
-    return children;
 }
 
 ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_shared<Shared>()) {
@@ -1029,7 +1056,6 @@ bool ReadAheadSearch::openChild() {
         } else {
             // Not read ahead: the walk was not expected to descend.
             c = std::make_shared<ReadAheadPool::Node>();
-            c->name.assign(l.curName);
             c->place = below(l.node->place, static_cast<std::uint32_t>(l.index), l.curName);
             c->session = l.node->session;
             c->taken = true;
@@ -1237,7 +1263,7 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         openItself_ > kOpenItself || s.shortOfHandles.load(std::memory_order_relaxed)
             ? SIZE_MAX
             : kSmallDirectory;
-    Batch b;
+    std::list<Batch> b;
     std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
     const bool more = opened && s.readBatch(n, r, *hints_, buffer_, b, children, eager);
     const bool wasSlow = slow_;
@@ -1302,7 +1328,7 @@ std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
         ReadAheadPool::Node& n = *level.node;
         DirectoryRead& r = *level.self;
         for (bool more = true; more;) {
-            Batch b;
+            std::list<Batch> b;
             std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
             more = s.readBatch(n, r, *hints_, buffer_, b, children, SIZE_MAX);
             lockSpinning(lock);
