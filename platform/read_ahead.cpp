@@ -489,7 +489,21 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     bool startWorker();
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
-              std::vector<char>& buffer, std::vector<std::shared_ptr<Node>>& children);
+              std::vector<char>& buffer, std::vector<std::shared_ptr<Node>>& children,
+              std::shared_ptr<Node>& next);
+    // Whether the reader that read `n`'s parent reads it next, without the queue: when no
+    // directory queued comes before it and the budget allows it.
+    bool readsNext(const std::shared_ptr<Node>& next) const {
+        const Node& n = *next;
+        if (ending || n.cancelled || n.state != Node::State::Queued)
+            return false;
+        if (!(n.taken || n.wanted || buffered < options.bufferedEntries))
+            return false;
+        if (queue.empty())
+            return true;
+        const Place& place = *n.place;
+        return Later{}(queue.front(), Queued{n.session->id, place.depth, place.head, 0, next});
+    }
     // `giveBack`, on the walk's own opens: runs without the lock at the first shortage, gives
     // back what the walk holds and says how many handles it still holds itself.
     bool openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
@@ -503,8 +517,11 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     // are woken for the rest. Walk: the walk reads the first itself, readers the rest. WalkAlone:
     // the walk reads them all. WalkSlow: readers read them all.
     enum class Hand { Reader, Walk, WalkAlone, WalkSlow };
+    // `next`: the first subdirectory is given there rather than queued, for the reader to read
+    // it next.
     bool keep(Node& n, DirectoryRead& r, std::list<Batch>& batch,
-              std::vector<std::shared_ptr<Node>>& children, Hand hand);
+              std::vector<std::shared_ptr<Node>>& children, Hand hand,
+              std::shared_ptr<Node>* next = nullptr);
     void finish(Node& n, const DirectoryRead& r);
     void childrenOf(const Node& n, Batch& b, const std::shared_ptr<DirectoryHandle>& handle,
                     std::vector<std::shared_ptr<Node>>& children);
@@ -531,29 +548,39 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     Shared& s = *self;
     std::vector<char> buffer;
     std::vector<std::shared_ptr<Node>> children;  // of the directory being read
+    std::shared_ptr<Node> next;                   // its first, when this reader reads it next
     std::size_t directories = 0;
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.stuck > s.options.threads; };
     --s.starting;
     for (;;) {
-        // What the last directory's hand-over woke for is told before this reader sleeps.
-        if ((s.wakes > 0 || s.news) && !(s.ending || surplus() || s.mayStart())) {
-            s.unlockAndTell(lock);
-            lockSpinning(lock);
+        std::shared_ptr<Node> n = std::move(next);
+        next.reset();
+        if (n != nullptr && (surplus() || !s.readsNext(n))) {
+            if (!n->cancelled && n->state == Node::State::Queued)
+                s.push(std::move(n), false);
+            n.reset();
         }
-        ++s.idle;
-        s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
-        --s.idle;
-        if (s.ending || surplus())
-            break;
-        std::shared_ptr<Node> n = s.pop();
+        if (n == nullptr) {
+            // What the last directory's hand-over woke for is told before this reader sleeps.
+            if ((s.wakes > 0 || s.news) && !(s.ending || surplus() || s.mayStart())) {
+                s.unlockAndTell(lock);
+                lockSpinning(lock);
+            }
+            ++s.idle;
+            s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
+            --s.idle;
+            if (s.ending || surplus())
+                break;
+            n = s.pop();
+        }
         // A walk that reads for itself may have taken it already.
         if (!n->cancelled && n->state == Node::State::Queued) {
             // One more reader at a time while work waits that no reader is free for.
             if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()) &&
                 s.mayGrow())
                 s.startWorker();
-            s.read(lock, n, buffer, children);
+            s.read(lock, n, buffer, children, next);
             children.clear();  // those not handed over keep no handle while the reader waits
             if (++directories == kRoomAfter) {
                 s.unlockAndTell(lock);
@@ -570,7 +597,8 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
 // Called and left with the lock held; the file system is touched only without it.
 void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
                                  std::vector<char>& buffer,
-                                 std::vector<std::shared_ptr<Node>>& children) {
+                                 std::vector<std::shared_ptr<Node>>& children,
+                                 std::shared_ptr<Node>& next) {
     n->state = Node::State::Reading;
     ++busy;
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
@@ -605,7 +633,9 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
             more = readBatch(*n, r, hints, buffer, b, children);
             lockSpinning(lock);
         }
-        if (!keep(*n, r, b, children, Hand::Reader))
+        // A directory read whole gives its first subdirectory to this reader: the hold that
+        // hands it over then neither queues that one nor takes the next from the queue.
+        if (!keep(*n, r, b, children, Hand::Reader, whole ? &next : nullptr))
             break;
     }
     --busy;
@@ -715,7 +745,8 @@ void ReadAheadPool::Shared::tellOpened(Node& n, bool opened, const DirectoryRead
 // first of them woken for only when `wakeFirst`. False when the directory is to be read no
 // further.
 bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, std::list<Batch>& batch,
-                                 std::vector<std::shared_ptr<Node>>& children, Hand hand) {
+                                 std::vector<std::shared_ptr<Node>>& children, Hand hand,
+                                 std::shared_ptr<Node>* next) {
     if (n.failure.load(std::memory_order_relaxed) == 0)
         n.failure.store(r.failure(), std::memory_order_release);
     if (n.cancelled || ending || r.noMemory)
@@ -737,6 +768,12 @@ bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, std::list<Batch>& ba
     if (!n.taken)
         buffered += count;
     for (std::size_t k = 0; k < children.size(); ++k) {
+        if (k == 0 && next != nullptr && blocked.empty()) {
+            if (shortOfHandles)
+                children[0]->parentHandle.reset();
+            *next = std::move(children[0]);
+            continue;
+        }
         const bool held = hand == Hand::Walk ? k == 0 : hand == Hand::WalkAlone;
         push(std::move(children[k]), !held && (hand == Hand::WalkSlow || k > 0), held);
     }
