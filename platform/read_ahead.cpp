@@ -280,9 +280,8 @@ struct ReadAheadPool::Node {
 struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Shared> {
     ReadAheadOptions options;
     std::mutex mutex;
-    std::condition_variable work;             // readers wait here
-    std::condition_variable ready;            // walks wait here
-    std::atomic<std::uint64_t> published{0};  // bumped at each change a walk may wait for
+    std::condition_variable work;   // readers wait here
+    std::condition_variable ready;  // walks wait here
     // A queued directory with what orders it beside it: the heap's steps then read the queue's
     // own memory, not each node and its place, written by another reader on another core.
     struct Queued {
@@ -737,7 +736,6 @@ void ReadAheadPool::Shared::tellOpened(Node& n, bool opened, const DirectoryRead
     n.openError = r.noMemory && !opened ? outOfMemoryError() : r.stream.openError();
     n.parentUnsearchable = r.stream.parentUnsearchable();
     n.changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
     news = true;
 }
 
@@ -778,7 +776,6 @@ bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, std::list<Batch>& ba
         push(std::move(children[k]), !held && (hand == Hand::WalkSlow || k > 0), held);
     }
     n.changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
     news = true;
     return true;
 }
@@ -807,7 +804,6 @@ void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
         }
     }
     n.changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
     news = true;
 }
 
