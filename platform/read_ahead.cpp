@@ -7,6 +7,7 @@
 #include "platform/read_ahead.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -124,6 +125,11 @@ struct Session {
     std::string root;  // the walk's root: readers stuck below one do not starve another's walk
 };
 
+// The first indices of a place's sequence, kept in the place itself and in the readers' queue:
+// most directories are less deep, and the queue then orders them without following a link.
+constexpr std::size_t kHeadIndices = 8;
+using Head = std::array<std::uint32_t, kHeadIndices>;
+
 // A directory's place in the walk: the entry indices from the walk's root down to it, for the
 // walk's order, and the names, for its path. Each shares its parent's, so that a level deep in
 // a chain costs one link and its own name rather than its depth.
@@ -133,8 +139,14 @@ struct Place {
     std::size_t depth = 0;  // of the index sequence: 0 for a walk's root
     std::string name;       // a root's: its whole path, without a trailing separator
     bool root = false;      // the path starts here
+    Head head{};            // the sequence's first indices, from the top
     Place(std::shared_ptr<const Place> u, std::uint32_t i, std::string_view n, bool r)
-        : up(std::move(u)), index(i), depth(up == nullptr ? 0 : up->depth + 1), name(n), root(r) {}
+        : up(std::move(u)), index(i), depth(up == nullptr ? 0 : up->depth + 1), name(n), root(r) {
+        if (up != nullptr)
+            head = up->head;
+        if (depth > 0 && depth <= kHeadIndices)
+            head[depth - 1] = index;
+    }
     Place(const Place&) = delete;
     Place& operator=(const Place&) = delete;
     // One link at a time: a chain of thousands of levels would overflow the stack.
@@ -162,6 +174,17 @@ int compare(const Place* a, const Place* b) {
         if (a->index != b->index)
             order = a->index < b->index ? -1 : 1;
     return order;
+}
+
+// As compare, from the first indices where they tell.
+int compareHeads(const Head& a, std::size_t aDepth, const Head& b, std::size_t bDepth) {
+    const std::size_t shared = std::min({aDepth, bDepth, kHeadIndices});
+    for (std::size_t i = 0; i < shared; ++i)
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    if (aDepth == bDepth)
+        return 0;
+    return aDepth < bDepth ? -1 : 1;
 }
 
 std::string pathOf(const Place& place, char separator) {
@@ -215,7 +238,6 @@ struct DirectoryRead {
 
 struct ReadAheadPool::Node {
     std::string given;  // a root's path as given, to open it
-    std::string name;   // within the parent
     std::shared_ptr<DirectoryHandle> parentHandle;
     std::shared_ptr<const Place> place;
     std::shared_ptr<const Session> session;
@@ -224,7 +246,8 @@ struct ReadAheadPool::Node {
     enum class State { Queued, Behind, Reading, Ended } state = State::Queued;
     bool opened = false;  // the directory could be searched
     bool cancelled = false;
-    bool taken = false;    // the walk has reached it: its entries count against no budget
+    // The walk has reached it: its entries count against no budget.
+    std::atomic<bool> taken{false};
     bool wanted = false;   // the walk waits on it
     bool inQueue = false;  // Queued, and in the pool's queue rather than held for the walk
     bool abandoned = false;
@@ -240,7 +263,14 @@ struct ReadAheadPool::Node {
     std::list<Batch> batches;
     std::size_t entries = 0;                // appended so far
     std::atomic<std::uint64_t> changes{0};  // bumped as it opens, gets a batch and ends
+    // Set last, once its reader is done with it: from then on only the walk touches it, and
+    // may enter it without the lock.
+    std::atomic<bool> done{false};
 
+    // Within the parent; empty for a walk's root, which is opened by its path.
+    std::string_view name() const {
+        return given.empty() ? std::string_view(place->name) : std::string_view();
+    }
     // Built afresh at each call, at the cost of the directory's depth.
     std::string path() const {
         return given.empty() ? pathOf(*place, session->hints->separator) : given;
@@ -250,24 +280,37 @@ struct ReadAheadPool::Node {
 struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Shared> {
     ReadAheadOptions options;
     std::mutex mutex;
-    std::condition_variable work;             // readers wait here
-    std::condition_variable ready;            // walks wait here
-    std::atomic<std::uint64_t> published{0};  // bumped at each change a walk may wait for
+    std::condition_variable work;   // readers wait here
+    std::condition_variable ready;  // walks wait here
+    // A queued directory with what orders it beside it: the heap's steps then read the queue's
+    // own memory, not each node and its place, written by another reader on another core.
+    struct Queued {
+        std::uint64_t session = 0;
+        std::size_t depth = 0;
+        Head head{};
+        std::uint64_t order = 0;
+        std::shared_ptr<Node> node;
+    };
     struct Later {
-        bool operator()(const std::shared_ptr<Node>& a, const std::shared_ptr<Node>& b) const {
-            if (a->session->id != b->session->id)
-                return a->session->id < b->session->id;
-            if (const int c = compare(a->place.get(), b->place.get()); c != 0)
+        bool operator()(const Queued& a, const Queued& b) const {
+            if (a.session != b.session)
+                return a.session < b.session;
+            int c = 0;
+            if (a.depth > kHeadIndices && b.depth > kHeadIndices && a.head == b.head)
+                c = compare(a.node->place.get(), b.node->place.get());
+            else
+                c = compareHeads(a.head, a.depth, b.head, b.depth);
+            if (c != 0)
                 return c > 0;
-            return a->order > b->order;
+            return a.order > b.order;
         }
     };
     // A heap by Later: the directory the walk needs soonest on top.
-    std::vector<std::shared_ptr<Node>> queue;
-    const std::shared_ptr<Node>& top() const { return queue.front(); }
+    std::vector<Queued> queue;
+    const std::shared_ptr<Node>& top() const { return queue.front().node; }
     std::shared_ptr<Node> pop() {
         std::pop_heap(queue.begin(), queue.end(), Later{});
-        std::shared_ptr<Node> n = std::move(queue.back());
+        std::shared_ptr<Node> n = std::move(queue.back().node);
         queue.pop_back();
         n->inQueue = false;
         return n;
@@ -281,7 +324,9 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     bool news = false;
     std::uint64_t nextOrder = 0;
     std::uint64_t nextSession = 0;
-    std::size_t buffered = 0;  // entries of nodes read ahead and not taken
+    // Entries of nodes read ahead and not taken; the walk takes a node read to its end without
+    // the lock.
+    std::atomic<std::size_t> buffered{0};
     std::atomic<std::size_t> openHandles{0};
     // Paths whose reader a walk gave up on, with the nodes that wait for it to return.
     std::map<std::string, std::vector<std::shared_ptr<Node>>> blocked;
@@ -328,7 +373,9 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
             return;
         n->inQueue = true;
         const Node& pushed = *n;
-        queue.push_back(std::move(n));
+        const Place& place = *pushed.place;
+        queue.push_back(
+            Queued{pushed.session->id, place.depth, place.head, pushed.order, std::move(n)});
         std::push_heap(queue.begin(), queue.end(), Later{});
         if (wake) {
             // Readers start as work comes, one at a time: a thread costs a fraction of a
@@ -441,25 +488,42 @@ struct ReadAheadPool::Shared : std::enable_shared_from_this<ReadAheadPool::Share
     bool startWorker();
     static void run(std::shared_ptr<Shared> self);
     void read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
-              std::vector<char>& buffer);
+              std::vector<char>& buffer, std::vector<std::shared_ptr<Node>>& children,
+              std::shared_ptr<Node>& next);
+    // Whether the reader that read `n`'s parent reads it next, without the queue: when no
+    // directory queued comes before it and the budget allows it.
+    bool readsNext(const std::shared_ptr<Node>& next) const {
+        const Node& n = *next;
+        if (ending || n.cancelled || n.state != Node::State::Queued)
+            return false;
+        if (!(n.taken || n.wanted || buffered < options.bufferedEntries))
+            return false;
+        if (queue.empty())
+            return true;
+        const Place& place = *n.place;
+        return Later{}(queue.front(), Queued{n.session->id, place.depth, place.head, 0, next});
+    }
     // `giveBack`, on the walk's own opens: runs without the lock at the first shortage, gives
     // back what the walk holds and says how many handles it still holds itself.
     bool openDirectory(std::unique_lock<std::mutex>& lock, Node& n,
                        std::shared_ptr<DirectoryHandle> parent, DirectoryRead& r,
                        std::size_t ownHandles, const std::function<std::size_t()>& giveBack = {});
     bool readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
-                   std::vector<char>& buffer, Batch& b,
+                   std::vector<char>& buffer, std::list<Batch>& batch,
                    std::vector<std::shared_ptr<Node>>& children, std::size_t eagerBytes = 0);
     void tellOpened(Node& n, bool opened, const DirectoryRead& r);
     // Who is to read the subdirectories of a batch. Reader: its reader takes the first, others
     // are woken for the rest. Walk: the walk reads the first itself, readers the rest. WalkAlone:
     // the walk reads them all. WalkSlow: readers read them all.
     enum class Hand { Reader, Walk, WalkAlone, WalkSlow };
-    bool keep(Node& n, DirectoryRead& r, Batch& b, std::vector<std::shared_ptr<Node>>& children,
-              Hand hand);
+    // `next`: the first subdirectory is given there rather than queued, for the reader to read
+    // it next.
+    bool keep(Node& n, DirectoryRead& r, std::list<Batch>& batch,
+              std::vector<std::shared_ptr<Node>>& children, Hand hand,
+              std::shared_ptr<Node>* next = nullptr);
     void finish(Node& n, const DirectoryRead& r);
-    std::vector<std::shared_ptr<Node>> childrenOf(const Node& n, Batch& b,
-                                                  const std::shared_ptr<DirectoryHandle>& handle);
+    void childrenOf(const Node& n, Batch& b, const std::shared_ptr<DirectoryHandle>& handle,
+                    std::vector<std::shared_ptr<Node>>& children);
 
     bool mayStart() const {
         if (queue.empty())
@@ -482,29 +546,41 @@ bool ReadAheadPool::Shared::startWorker() {
 void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
     Shared& s = *self;
     std::vector<char> buffer;
+    std::vector<std::shared_ptr<Node>> children;  // of the directory being read
+    std::shared_ptr<Node> next;                   // its first, when this reader reads it next
     std::size_t directories = 0;
     std::unique_lock<std::mutex> lock(s.mutex);
     const auto surplus = [&] { return s.workers - s.stuck > s.options.threads; };
     --s.starting;
     for (;;) {
-        // What the last directory's hand-over woke for is told before this reader sleeps.
-        if ((s.wakes > 0 || s.news) && !(s.ending || surplus() || s.mayStart())) {
-            s.unlockAndTell(lock);
-            lockSpinning(lock);
+        std::shared_ptr<Node> n = std::move(next);
+        next.reset();
+        if (n != nullptr && (surplus() || !s.readsNext(n))) {
+            if (!n->cancelled && n->state == Node::State::Queued)
+                s.push(std::move(n), false);
+            n.reset();
         }
-        ++s.idle;
-        s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
-        --s.idle;
-        if (s.ending || surplus())
-            break;
-        std::shared_ptr<Node> n = s.pop();
+        if (n == nullptr) {
+            // What the last directory's hand-over woke for is told before this reader sleeps.
+            if ((s.wakes > 0 || s.news) && !(s.ending || surplus() || s.mayStart())) {
+                s.unlockAndTell(lock);
+                lockSpinning(lock);
+            }
+            ++s.idle;
+            s.work.wait(lock, [&] { return s.ending || surplus() || s.mayStart(); });
+            --s.idle;
+            if (s.ending || surplus())
+                break;
+            n = s.pop();
+        }
         // A walk that reads for itself may have taken it already.
         if (!n->cancelled && n->state == Node::State::Queued) {
             // One more reader at a time while work waits that no reader is free for.
             if (s.idle == 0 && s.starting == 0 && s.mayStart() && s.roomFor(*s.top()) &&
                 s.mayGrow())
                 s.startWorker();
-            s.read(lock, n, buffer);
+            s.read(lock, n, buffer, children, next);
+            children.clear();  // those not handed over keep no handle while the reader waits
             if (++directories == kRoomAfter) {
                 s.unlockAndTell(lock);
                 makeRoom();
@@ -519,7 +595,9 @@ void ReadAheadPool::Shared::run(std::shared_ptr<Shared> self) {
 
 // Called and left with the lock held; the file system is touched only without it.
 void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::shared_ptr<Node>& n,
-                                 std::vector<char>& buffer) {
+                                 std::vector<char>& buffer,
+                                 std::vector<std::shared_ptr<Node>>& children,
+                                 std::shared_ptr<Node>& next) {
     n->state = Node::State::Reading;
     ++busy;
     std::shared_ptr<DirectoryHandle> parent = std::move(n->parentHandle);
@@ -535,8 +613,7 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
     // directory is read to its end and closed first, as the floor does (the read after a short
     // one is most likely the empty one): the lock is then taken once for the opening, the batch,
     // the end and the reader's next directory, where many readers contend for it.
-    Batch b;
-    std::vector<std::shared_ptr<Node>> children;
+    std::list<Batch> b;
     bool more = opened && readBatch(*n, r, hints, buffer, b, children, kSmallDirectory);
     const bool whole = opened && !more;
     if (whole)
@@ -555,7 +632,9 @@ void ReadAheadPool::Shared::read(std::unique_lock<std::mutex>& lock, const std::
             more = readBatch(*n, r, hints, buffer, b, children);
             lockSpinning(lock);
         }
-        if (!keep(*n, r, b, children, Hand::Reader))
+        // A directory read whole gives its first subdirectory to this reader: the hold that
+        // hands it over then neither queues that one nor takes the next from the queue.
+        if (!keep(*n, r, b, children, Hand::Reader, whole ? &next : nullptr))
             break;
     }
     --busy;
@@ -576,7 +655,7 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
     try {
         // Its path only where it is opened by it: it costs the directory's depth.
         bool opened = r.stream.open(parent != nullptr && kOpensRelative ? std::string() : n.path(),
-                                    parent, n.name, openHandles);
+                                    parent, n.name(), openHandles);
         // Out of handles: the directories that keep one for their children give it up, and the
         // open is tried again by the full path as handles come free.
         bool gaveBack = giveBack == nullptr;
@@ -588,7 +667,7 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
             if (!shortOfHandles.load(std::memory_order_relaxed)) {
                 shortOfHandles.store(true, std::memory_order_relaxed);
                 for (auto& q : queue)
-                    q->parentHandle.reset();
+                    q.node->parentHandle.reset();
             }
             const bool stop = ending || n.cancelled;
             lock.unlock();
@@ -603,7 +682,7 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
             }
             idle = openHandles.load(std::memory_order_relaxed) <= ownHandles ? idle + 1 : 0;
             r.stream = DirectoryStream();
-            opened = r.stream.open(n.path(), nullptr, n.name, openHandles);
+            opened = r.stream.open(n.path(), nullptr, n.name(), openHandles);
         }
         if (opened)
             r.handle = r.stream.handle();
@@ -618,11 +697,21 @@ bool ReadAheadPool::Shared::openDirectory(std::unique_lock<std::mutex>& lock, No
 // Called and left without the lock. False once the directory has nothing left to read.
 // `eagerBytes`: reads go on into the same batch while it holds less than this.
 bool ReadAheadPool::Shared::readBatch(const Node& n, DirectoryRead& r, const ReadAheadHints& hints,
-                                      std::vector<char>& buffer, Batch& b,
+                                      std::vector<char>& buffer, std::list<Batch>& batch,
                                       std::vector<std::shared_ptr<Node>>& children,
                                       std::size_t eagerBytes) {
-    b = Batch();
     children.clear();
+    try {
+        // Its list's node is made here, without the lock: the batch is spliced in under it.
+        if (batch.empty())
+            batch.emplace_back();
+        else
+            batch.front() = Batch();
+    } catch (const std::bad_alloc&) {
+        r.noMemory = true;
+        return false;
+    }
+    Batch& b = batch.front();
     r.stream.lendBuffer(std::move(buffer));
     bool more = false;
     try {
@@ -630,7 +719,7 @@ bool ReadAheadPool::Shared::readBatch(const Node& n, DirectoryRead& r, const Rea
             more = r.stream.read(b.data, hints.marks);
         while (more && b.data.names.size() < eagerBytes);
         if (hints.descend)
-            children = childrenOf(n, b, r.handle);
+            childrenOf(n, b, r.handle, children);
     } catch (const std::bad_alloc&) {
         // What this batch held is dropped; the directory ends there, not wholly read.
         b = Batch();
@@ -647,25 +736,25 @@ void ReadAheadPool::Shared::tellOpened(Node& n, bool opened, const DirectoryRead
     n.openError = r.noMemory && !opened ? outOfMemoryError() : r.stream.openError();
     n.parentUnsearchable = r.stream.parentUnsearchable();
     n.changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
     news = true;
 }
 
 // With the lock held: hands a batch read over to the walk and queues its subdirectories, the
 // first of them woken for only when `wakeFirst`. False when the directory is to be read no
 // further.
-bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, Batch& b,
-                                 std::vector<std::shared_ptr<Node>>& children, Hand hand) {
+bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, std::list<Batch>& batch,
+                                 std::vector<std::shared_ptr<Node>>& children, Hand hand,
+                                 std::shared_ptr<Node>* next) {
     if (n.failure.load(std::memory_order_relaxed) == 0)
         n.failure.store(r.failure(), std::memory_order_release);
     if (n.cancelled || ending || r.noMemory)
         return false;
-    if (b.data.entries.empty())
+    if (batch.empty() || batch.front().data.entries.empty())
         return true;
     try {
         // Room first, so that nothing is half handed over when memory runs out.
         queue.reserve(queue.size() + children.size());
-        n.batches.push_back(std::move(b));
+        n.batches.splice(n.batches.end(), batch);
     } catch (const std::bad_alloc&) {
         r.noMemory = true;
         if (n.failure.load(std::memory_order_relaxed) == 0)
@@ -677,11 +766,16 @@ bool ReadAheadPool::Shared::keep(Node& n, DirectoryRead& r, Batch& b,
     if (!n.taken)
         buffered += count;
     for (std::size_t k = 0; k < children.size(); ++k) {
+        if (k == 0 && next != nullptr && blocked.empty()) {
+            if (shortOfHandles)
+                children[0]->parentHandle.reset();
+            *next = std::move(children[0]);
+            continue;
+        }
         const bool held = hand == Hand::Walk ? k == 0 : hand == Hand::WalkAlone;
         push(std::move(children[k]), !held && (hand == Hand::WalkSlow || k > 0), held);
     }
     n.changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
     news = true;
     return true;
 }
@@ -691,6 +785,7 @@ void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
     if (n.failure.load(std::memory_order_relaxed) == 0)
         n.failure.store(r.failure(), std::memory_order_release);
     n.state = Node::State::Ended;
+    n.done.store(true, std::memory_order_release);
     if (n.abandoned)
         --abandoned;
     if (n.stuck) {
@@ -709,32 +804,43 @@ void ReadAheadPool::Shared::finish(Node& n, const DirectoryRead& r) {
         }
     }
     n.changes.fetch_add(1, std::memory_order_release);
-    published.fetch_add(1, std::memory_order_release);
     news = true;
 }
 
-std::vector<std::shared_ptr<ReadAheadPool::Node>> ReadAheadPool::Shared::childrenOf(
-    const Node& n, Batch& b, const std::shared_ptr<DirectoryHandle>& handle) {
-    std::vector<std::shared_ptr<Node>> children;
+// Made by the reader that read the batch and freed by the walk's thread: as few blocks as it
+// takes, since each block freed there goes back to the reader's heap under that heap's lock.
+void ReadAheadPool::Shared::childrenOf(const Node& n, Batch& b,
+                                       const std::shared_ptr<DirectoryHandle>& handle,
+                                       std::vector<std::shared_ptr<Node>>& children) {
+    children.clear();
     // Relative to this directory while the handles allow, else by their full path.
     const bool share = !shortOfHandles.load(std::memory_order_relaxed) &&
                        openHandles.load(std::memory_order_relaxed) < options.descriptors;
     const auto count = static_cast<std::uint32_t>(b.data.entries.size());
+    const auto isChild = [&](const StreamEntry& e) {
+        if (!e.isDir || e.isLink)
+            return false;
+        const std::string_view name = b.data.name(e);
+        return name != "." && name != "..";
+    };
+    const auto found = static_cast<std::size_t>(
+        std::count_if(b.data.entries.begin(), b.data.entries.end(), isChild));
+    if (found == 0)
+        return;
+    b.children.reserve(found);
+    children.reserve(found);
     for (std::uint32_t i = 0; i < count; ++i) {
         const StreamEntry& e = b.data.entries[i];
-        const std::string_view name = b.data.name(e);
-        if (!e.isDir || e.isLink || name == "." || name == "..")
+        if (!isChild(e))
             continue;
         auto c = std::make_shared<Node>();
-        c->name.assign(name);
         if (share)
             c->parentHandle = handle;
-        c->place = below(n.place, static_cast<std::uint32_t>(n.entries + i), name);
+        c->place = below(n.place, static_cast<std::uint32_t>(n.entries + i), b.data.name(e));
         c->session = n.session;
         b.children.emplace_back(i, c);
         children.push_back(std::move(c));
     }
-    return children;
 }
 
 ReadAheadPool::ReadAheadPool(ReadAheadOptions options) : shared_(std::make_shared<Shared>()) {
@@ -756,8 +862,8 @@ ReadAheadPool::~ReadAheadPool() {
     Shared& s = *shared_;
     std::unique_lock<std::mutex> lock(s.mutex);
     s.ending = true;
-    for (auto& n : s.queue)
-        s.cancel(n);
+    for (auto& q : s.queue)
+        s.cancel(q.node);
     s.queue.clear();
     s.work.notify_all();
     s.ended.wait_for(lock, kEndWait, [&] { return s.workers == 0; });
@@ -968,6 +1074,8 @@ bool ReadAheadSearch::openChild() {
         return false;
     Level& l = levels_.back();
     std::shared_ptr<ReadAheadPool::Node> c;
+    if (enterDone(l))
+        return true;
     // One hold of the lock for taking the subdirectory and entering it.
     auto lock = locked(shared_->mutex);
     {
@@ -981,7 +1089,6 @@ bool ReadAheadSearch::openChild() {
         } else {
             // Not read ahead: the walk was not expected to descend.
             c = std::make_shared<ReadAheadPool::Node>();
-            c->name.assign(l.curName);
             c->place = below(l.node->place, static_cast<std::uint32_t>(l.index), l.curName);
             c->session = l.node->session;
             c->taken = true;
@@ -1118,6 +1225,28 @@ bool ReadAheadSearch::next() {
     return true;
 }
 
+// Without the lock: enters the current entry's subdirectory when its reader read it to its end,
+// as most are on a local disk, where the walk and every reader would otherwise take turns at the
+// lock for each directory. Nothing of such a node changes any more but on the walk's thread.
+bool ReadAheadSearch::enterDone(Level& l) {
+    const std::shared_ptr<ReadAheadPool::Node>& c = l.curChild;
+    if (c == nullptr || !c->done.load(std::memory_order_acquire) || c->cancelled || !c->opened)
+        return false;
+    l.curOpened = true;
+    if (!c->taken.exchange(true))
+        shared_->buffered -= c->entries;
+    Level entered;
+    entered.node = c;
+    if (c->batches.empty()) {
+        entered.finished = true;
+    } else {
+        takeBatch(entered, c->batches.front());
+        entered.primed = true;
+    }
+    levels_.push_back(std::move(entered));
+    return true;
+}
+
 // With the lock held: a directory held for the walk that it will not read itself after all goes
 // to the readers.
 void ReadAheadSearch::handOver(const std::shared_ptr<ReadAheadPool::Node>& n) {
@@ -1167,7 +1296,7 @@ void ReadAheadSearch::readItself(std::unique_lock<std::mutex>& lock, Level& l,
         openItself_ > kOpenItself || s.shortOfHandles.load(std::memory_order_relaxed)
             ? SIZE_MAX
             : kSmallDirectory;
-    Batch b;
+    std::list<Batch> b;
     std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
     const bool more = opened && s.readBatch(n, r, *hints_, buffer_, b, children, eager);
     const bool wasSlow = slow_;
@@ -1232,7 +1361,7 @@ std::size_t ReadAheadSearch::giveBackHandles(std::unique_lock<std::mutex>& lock,
         ReadAheadPool::Node& n = *level.node;
         DirectoryRead& r = *level.self;
         for (bool more = true; more;) {
-            Batch b;
+            std::list<Batch> b;
             std::vector<std::shared_ptr<ReadAheadPool::Node>> children;
             more = s.readBatch(n, r, *hints_, buffer_, b, children, SIZE_MAX);
             lockSpinning(lock);

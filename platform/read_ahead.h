@@ -113,6 +113,7 @@ class ReadAheadSearch {
                bool wait);
     bool enter(std::unique_lock<std::mutex>& lock, std::shared_ptr<ReadAheadPool::Node> node,
                bool wait, std::unique_ptr<DirectoryRead>& done);
+    bool enterDone(Level& l);
     bool mayRead(const ReadAheadPool::Node& n) const;
     void handOver(const std::shared_ptr<ReadAheadPool::Node>& n);
     void readItself(std::unique_lock<std::mutex>& lock, Level& l,
