@@ -53,14 +53,6 @@ bool matchesMask(std::string_view name, std::string_view mask) {
     return true;
 }
 
-MaskSet::MaskSet(const std::vector<std::string>& masks) {
-    for (const std::string& m : masks) {
-        all_ = all_ || m == ".*";  // once, not per name
-        if (std::find(masks_.begin(), masks_.end(), m) == masks_.end())
-            masks_.push_back(m);
-    }
-}
-
 namespace {
 
 // The extension, found from the name's end: most are short.
@@ -72,14 +64,6 @@ std::string_view extensionFromEnd(std::string_view name) {
 }
 
 }  // namespace
-
-bool MaskSet::matches(std::string_view name) const {
-    if (all_)
-        return true;
-    const std::string_view ext = extensionFromEnd(name);
-    return std::any_of(masks_.begin(), masks_.end(),
-                       [&](const std::string& m) { return upperEquals(ext, m); });
-}
 
 std::uint8_t maskMarks(std::string_view name, const std::vector<std::string>& masks) {
     const std::string_view ext = extensionFromEnd(name);

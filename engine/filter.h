@@ -17,18 +17,6 @@ std::string_view extension_de(std::string_view name);
 // can ever be accepted. Reads nothing else, so any thread may ask.
 bool matchesMask(std::string_view name, std::string_view mask);
 
-// Several masks at once: whether any of them lets a name through, the name's extension taken
-// once. Reads nothing else, so any thread may ask.
-class MaskSet {
-  public:
-    explicit MaskSet(const std::vector<std::string>& masks);
-    bool matches(std::string_view name) const;
-
-  private:
-    bool all_ = false;                // one of them is ".*"
-    std::vector<std::string> masks_;  // each once
-};
-
 // Which of `masks` let `name` through: bit i for mask i, the last bit for any mask from the
 // eighth on. Reads nothing else, so any thread may ask.
 std::uint8_t maskMarks(std::string_view name, const std::vector<std::string>& masks);

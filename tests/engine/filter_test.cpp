@@ -81,7 +81,7 @@ TEST(EntreeAcceptee, ListSwitchesAndOddFields) {
 }
 
 // The mask test against its plain statement: the name's upper-cased extension, from its last
-// dot, equals the mask; ".*" lets every name through. MaskSet asks several masks at once.
+// dot, equals the mask; ".*" lets every name through. maskMarks asks several masks at once.
 TEST(MatchesMask, AsTheUpperCasedExtensionFromTheLastDot) {
     const std::vector<std::string> names = {
         "film.mkv", "FILM.Mkv", "a.mkv.bak", "mkv",      ".mkv",  "a.b.MKV", "b..MKV",
@@ -101,10 +101,6 @@ TEST(MatchesMask, AsTheUpperCasedExtensionFromTheLastDot) {
     for (const std::string& name : names)
         for (const std::string& mask : masks)
             EXPECT_EQ(matchesMask(name, mask), plain(name, mask)) << name << " " << mask;
-    const MaskSet four({".MKV", ".AVI", ".MKV", ""});
-    for (const std::string& name : names)
-        EXPECT_EQ(four.matches(name), plain(name, ".MKV") || plain(name, ".AVI") || plain(name, ""))
-            << name;
     // Marks: one bit a mask, the last for every mask from the eighth on.
     const std::vector<std::string> ten = {".A", ".MKV", ".*",   "",   ".B",
                                           ".C", ".D",   ".AVI", ".E", ".GZ"};
@@ -115,9 +111,6 @@ TEST(MatchesMask, AsTheUpperCasedExtensionFromTheLastDot) {
                 want = static_cast<std::uint8_t>(want | (1u << std::min<std::size_t>(i, 7)));
         EXPECT_EQ(maskMarks(name, ten), want) << name;
     }
-    const MaskSet all({".AVI", ".*"});
-    for (const std::string& name : names)
-        EXPECT_TRUE(all.matches(name)) << name;
 }
 
 }  // namespace
