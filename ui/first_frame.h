@@ -15,6 +15,8 @@ QIcon programIcon();
 //   reading its pictures and handing them to the display server would otherwise come before the
 //   first pixels. A window that opens before that frame (a start-up box) has it at once, as it
 //   shows;
+// - the window's backing store is made as it shows, and its memory touched on a thread of its own
+//   until the first expose, rather than page by page by the first paint;
 // - until that frame, the raster engine's thread pool runs one thread (first_frame.cpp says why).
 void prepareFirstFrame(QWidget& window);
 

@@ -30,14 +30,14 @@ while i + 1 < len(values):
 print(" ".join(sizes))'
 }
 has_icon() { [ "$(icon_sizes "$1")" = "$expected" ]; }
-box() { xdotool search --onlyvisible --name '^Vantor$' 2>/dev/null | head -n 1; }
+box() { xdotool search --onlyvisible --pid "$pid" --name '^Vantor$' 2>/dev/null | head -n 1; }
 box_shown() { [ -n "$(box)" ]; }
 
 mkdir -p "$work/prog" "$work/arbre"
 cp "$program" "$work/prog/vantor"
 start() {  # settings file
     cp "$1" "$work/prog/vantor.ini"
-    (cd "$work" && QT_QPA_PLATFORM=xcb ./prog/vantor 2>>"$work/stderr") &
+    (cd "$work" && QT_QPA_PLATFORM=xcb exec ./prog/vantor 2>>"$work/stderr") &
     pid=$!
 }
 stop() {
@@ -49,7 +49,7 @@ stop() {
 # The window.
 printf '[GENERAL]\n_rep_crt=%s\n' "$work/arbre" >"$work/small.ini"
 start "$work/small.ini"
-window=$(timeout 60 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'V a n t o r' | head -n 1)
 wait_for 100 has_icon "$window" ||
     fail "the window's icon has sizes '$(icon_sizes "$window")', not '$expected'"
 stop
@@ -64,8 +64,8 @@ wait_for 600 box_shown || fail "no box for the oversized settings file"
 shown=$(box)
 wait_for 100 has_icon "$shown" ||
     fail "the start-up box's icon has sizes '$(icon_sizes "$shown")', not '$expected'"
-xdotool key --window "$shown" Return
-window=$(timeout 60 xdotool search --sync --onlyvisible --name 'V a n t o r' | head -n 1)
+xdotool windowfocus --sync "$shown" key --clearmodifiers Return
+window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" --name 'V a n t o r' | head -n 1)
 wait_for 100 has_icon "$window" ||
     fail "after the box, the window's icon has sizes '$(icon_sizes "$window")', not '$expected'"
 stop
