@@ -24,6 +24,7 @@
 #endif
 #include "ui/application.h"
 #include "ui/desktop_session.h"
+#include "ui/toolkit_ahead.h"
 
 #ifndef _WIN32
 namespace {
@@ -102,7 +103,9 @@ int main(int argc, char** argv) {
     int qtArgc = static_cast<int>(qtArguments.size()) - 1;
     const std::size_t half = vantor::platform::raiseDescriptorLimit();
     vantor::ui::silenceRuntimeDirWarning();
+    vantor::ui::ToolkitAhead ahead;
     QApplication app(qtArgc, qtArguments.data());
+    ahead.applicationMade();
     vantor::ui::installQtFrench(app);
     // The desktop's name for the window, so that its taskbar shows the menu entry's icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vantor.Vantor"));
@@ -135,6 +138,7 @@ int main(int argc, char** argv) {
         form.show();
         status = QApplication::exec();
     }
+    ahead.finish();
 #ifndef _WIN32
     // Qt hands the clipboard to a clipboard manager at its end where one runs; the keeper, which
     // stands back for one, serves it where none does.

@@ -12,12 +12,15 @@
 #include "ui/desktop_session.h"
 #include "ui/navigator/directory_list_box.h"
 #include "ui/navigator/file_list_box.h"
+#include "ui/toolkit_ahead.h"
 
 int main(int argc, char** argv) {
     const bool untilListed = argc > 1 && std::strcmp(argv[1], "--listes") == 0;
     int qtArgc = argc > 0 ? 1 : 0;
     vantor::ui::silenceRuntimeDirWarning();
+    vantor::ui::ToolkitAhead ahead;
     QApplication app(qtArgc, argv);
+    ahead.applicationMade();
     vantor::ui::installQtFrench(app);
 
     vantor::ui::StartupEnvironment environment = vantor::ui::currentStartupEnvironment();
@@ -37,5 +40,7 @@ int main(int argc, char** argv) {
         vantor::bench::quitAtFirstPaint(form);
     }
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    ahead.finish();
+    return status;
 }

@@ -2,9 +2,10 @@
 # and only those.
 
 # Packages needed to build Vantor and run it, Qt's French texts included, and the fonts whose
-# metrics the window's design needs.
+# metrics the window's design needs; fontconfig's headers, for the start-up that reads its
+# configuration ahead of the window.
 VANTOR_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libicu-dev libxcb1-dev
-    fonts-liberation fonts-dejavu-core qt6-translations-l10n)
+    fonts-liberation fonts-dejavu-core qt6-translations-l10n libfontconfig-dev)
 # Packages the tests need on top: GoogleTest, a virtual display, a clicker, a clipboard reader,
 # clang with its libFuzzer runtime for the fuzz targets, clang-format for the format check, and
 # for the installed program's test the checkers of its menu entry and metainfo and what CPack

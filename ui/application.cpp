@@ -20,7 +20,6 @@ StartupEnvironment currentStartupEnvironment() {
 
 void nameApplicationAfter(const TForm1& form) {
     QApplication::setApplicationName(form.applicationTitle());
-    QApplication::setWindowIcon(form.windowIcon());
 }
 
 }  // namespace vantor::ui

@@ -8,7 +8,8 @@ namespace vantor::ui {
 // its own file. Needs the QApplication.
 StartupEnvironment currentStartupEnvironment();
 
-// Names the application and its taskbar button after the window, as its message boxes are.
+// Names the application after the window, as its message boxes are. The window gives the
+// application its icon itself, after its first frame (prepareFirstFrame).
 void nameApplicationAfter(const TForm1& form);
 
 }  // namespace vantor::ui

@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "ui/design_style.h"
+#include "ui/first_frame.h"
 #include "ui/form_fonts.h"
 #include "ui/line_memo.h"
 #include "ui/navigator/directory_list_box.h"
@@ -407,16 +408,6 @@ QIcon arrowIcon() {
     return arrow;
 }
 
-QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 96, 128, 144}) {
-        icon.addFile(size == 48 ? QStringLiteral(":/vantor/vantor.png")
-                                : QStringLiteral(":/vantor/vantor-%1.png").arg(size),
-                     QSize(size, size));
-    }
-    return icon;
-}
-
 QWidget* createWidget(Kind kind, QWidget* parent) {
     switch (kind) {
         case Kind::Label:
@@ -566,7 +557,7 @@ void TForm1::createControls() {
     registerResources();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("  V a n t o r "));
-    setWindowIcon(programIcon());
+    prepareFirstFrame(*this);
     setFont(windowFont());
     setPalette(designPalette());
     setFocusPolicy(Qt::NoFocus);
