@@ -115,9 +115,22 @@ class FirstFrame : public QObject {
             const QIcon icon = programIcon();
             window_->setWindowIcon(icon);
             QApplication::setWindowIcon(icon);
+            readBusyCursor();
         }
         window_ = nullptr;
         deleteLater();
+    }
+
+    // The display reads a cursor from its theme at its first use and keeps it: the busy cursor's
+    // would be the first run's, between the click and the walk. It is read now, on a window never
+    // shown, so that nothing on screen changes.
+    static void readBusyCursor() {
+#ifndef Q_OS_WIN
+        QWidget probe;
+        probe.setAttribute(Qt::WA_DontShowOnScreen);
+        probe.winId();
+        probe.setCursor(Qt::WaitCursor);
+#endif
     }
 
     void joinToucher() {
