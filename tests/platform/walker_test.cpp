@@ -44,6 +44,9 @@ struct Script {
     std::size_t stopAtBefore = 0, stopAtAfter = 0;  // the n-th such call stops the walk
     std::size_t waitsBeforeGivingUp = 0;            // 0: waits for ever
     WalkStep givingUp = WalkStep::EndDirectory;
+    // The waits counted: those for this directory, once visited; any other may be slow on a
+    // loaded machine, the root first.
+    std::string waitsOn = {};
     std::function<void(const fs::path&)> onVisit = {};  // with the entry's path
     bool descend = true;                                // the hint
 };
@@ -93,9 +96,9 @@ class Recorder : public WalkVisitor {
                 return ++afters_ == s_.stopAtAfter ? WalkStep::Stop : WalkStep::Go;
             case Between::Waiting:
                 // How often depends on the machine: not a step.
-                return s_.waitsBeforeGivingUp != 0 && ++waits >= s_.waitsBeforeGivingUp
-                           ? s_.givingUp
-                           : WalkStep::Go;
+                if (s_.waitsBeforeGivingUp == 0 || last_ != s_.waitsOn)
+                    return WalkStep::Go;
+                return ++waits >= s_.waitsBeforeGivingUp ? s_.givingUp : WalkStep::Go;
         }
         return WalkStep::Go;
     }
@@ -306,9 +309,10 @@ TEST(Walker, AHangingDirectoryIsGivenUpOrStopsTheWalk) {
             Script s;
             s.waitsBeforeGivingUp = 3;
             s.givingUp = answer;
+            s.waitsOn = "lent";
             const std::vector<std::string> steps = walked(tmp.str(), way, s, hang.hook());
             const std::string told = std::string("n lent: ") + ReadAheadSearch::kNoAnswer;
-            EXPECT_EQ(count(steps, told), 1u) << way.name;
+            EXPECT_EQ(count(steps, told), 1u) << way.name << "\n" << testing::PrintToString(steps);
             if (answer == WalkStep::Stop) {
                 EXPECT_EQ(steps.back(), told) << way.name;
             } else {
