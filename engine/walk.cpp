@@ -24,23 +24,23 @@ char separatorOf(PathStyle style) {
 class EngineVisitor : public platform::WalkVisitor {
   public:
     EngineVisitor(Engine& engine, const std::string& mask, std::uint8_t level, bool& capReached,
-                  std::uint8_t mark)
+                  std::uint8_t listed)
         : engine_(engine),
           state_(engine.state()),
           window_(engine.window()),
           mask_(mask),
           level_(level),
           capReached_(capReached),
-          maskMark_(mark) {}
+          listed_(listed) {}
 
     platform::WalkAction visit(platform::WalkEntry& e) override {
         const bool isDir = e.isDirectory();
         // Levels wrap from 255 to 0.
         const auto level = static_cast<std::uint8_t>(level_ + e.depth());
-        // An entry kept from the run's first walk says whether this walk's mask lets it through:
-        // when it does not, the filter refuses it whatever the other options.
-        const std::optional<std::uint8_t> marks = maskMark_ != 0 ? e.marks() : std::nullopt;
-        if ((!marks || (*marks & maskMark_) != 0) &&
+        // An entry's marks say whether this walk's mask lets it through: when it does not, the
+        // filter refuses it whatever the other options.
+        const std::optional<std::uint8_t> marks = e.marks();
+        if ((!marks || (*marks & listed_) != 0) &&
             entree_acceptee(e.name(), isDir, mask_, window_.options())) {
             if (const auto size = e.size()) {
                 if (!past_.back()) {
@@ -77,24 +77,12 @@ class EngineVisitor : public platform::WalkVisitor {
         return go ? platform::WalkStep::Go : platform::WalkStep::EndDirectory;
     }
 
-    // Files that this walk's mask does not let through, and "." and "..": counted as the steps
-    // one by one count them, with nothing to list.
+    // Files that this walk's mask does not let through, and "." and "..": the steps of each,
+    // with nothing to visit, and without the calls through the walker.
     platform::WalkStep passOver(std::size_t count) override {
-        const auto max = engine_.config().maxLines;
-        for (std::size_t i = 0; i < count; ++i) {
-            const bool full = state_.compteur_liste >= max;
-            if (full && capReached_)
+        for (std::size_t i = 0; i < count; ++i)
+            if (!admit() || !afterEntry())
                 return platform::WalkStep::EndDirectory;
-            if (window_.betweenEntries(WalkMoment::Entries))
-                state_.arret_demande = true;
-            if (state_.arret_demande)
-                return platform::WalkStep::EndDirectory;
-            if (!full) {
-                countSaturating(state_.compteur_examines);
-                if (state_.compteur_examines % 20 == 0)
-                    window_.progress(std::to_string(state_.compteur_examines));
-            }
-        }
         return platform::WalkStep::Go;
     }
 
@@ -136,7 +124,7 @@ class EngineVisitor : public platform::WalkVisitor {
     const std::string& mask_;
     std::uint8_t level_;
     bool& capReached_;
-    std::uint8_t maskMark_;            // this walk's mark, 0 for none
+    std::uint8_t listed_;              // this walk's mark (WalkHints::listed)
     std::vector<unsigned char> past_;  // per entry under way: it came once the list was full
 };
 
@@ -151,8 +139,9 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
                       platform::ListingCache* listings, std::size_t maskIndex,
                       const std::vector<std::string>& runMasks) {
     const bool fill = listings != nullptr && maskIndex == 0;
-    const std::uint8_t mark = listings != nullptr ? maskMark(maskIndex) : 0;
-    EngineVisitor visitor(*this, mask, level, capReached_, fill ? 0 : mark);
+    // The mark of this walk's mask among the run's; a walk on its own has one mask, mark 1.
+    const std::uint8_t listed = listings != nullptr ? maskMark(maskIndex) : 1;
+    EngineVisitor visitor(*this, mask, level, capReached_, listed);
     if (config_.readAheadThreads > 0 && readAhead_ == nullptr) {
         platform::ReadAheadOptions o;
         o.threads = config_.readAheadThreads;
@@ -172,7 +161,6 @@ void Engine::walkMask(const std::string& dir, const std::string& mask, std::uint
     // The mask is fixed for the walk: what it lets through is all that may be listed. A walk
     // that reads for the run's later masks marks what each of them lets through, and so looks
     // up the sizes of all of those.
-    const std::uint8_t listed = listings != nullptr ? mark : 1;
     if (fill)
         args.hints.marks = [masks = runMasks](std::string_view name) {
             return maskMarks(name, masks);

@@ -315,14 +315,9 @@ class CachedSearch {
         }
         if (mark_ == 0)
             return 0;
-        const std::span<const ListingCache::Entry> entries = l.listing->entries;
-        std::size_t i = l.at;
-        for (; i < entries.size(); ++i) {
-            const ListingCache::Entry& e = entries[i];
-            if (e.isDir ? !isDots(*l.listing, e) : (e.marks & mark_) != 0)
-                break;
-        }
-        return i - l.at;
+        const ListingCache::Listing& listing = *l.listing;
+        return passableFrom(listing.entries, l.at, mark_,
+                            [&listing](const ListingCache::Entry& e) { return listing.name(e); });
     }
     // Moves on by `count` entries, the current one the first: whether one is left.
     bool skip(std::size_t count) {
@@ -389,11 +384,6 @@ class CachedSearch {
         Up up;
         std::size_t at;  // the current entry, kBefore before the first
     };
-
-    static bool isDots(const ListingCache::Listing& listing, const ListingCache::Entry& e) {
-        const std::string_view n = listing.name(e);
-        return n == "." || n == "..";
-    }
 
     Inner& inner_;
     const ListingCache& cache_;

@@ -3,6 +3,7 @@
 // One directory read from start to end in batches, on whatever thread calls it: what the
 // read-ahead's readers do. Internal to platform/.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,26 @@ struct StreamEntry {
     std::uint8_t marks = 0;  // the name's, when read with a function for them
     enum class Size : std::uint8_t { NotLookedUp, Known, Gone } sizeState = Size::NotLookedUp;
 };
+
+// The entries that every directory holds, for itself and its parent.
+inline bool isDotOrDotDot(std::string_view name) {
+    return name == "." || name == "..";
+}
+
+// How many of `entries` from `from` on a walk that lists only the files marked `listed` passes
+// over (WalkHints::listed): files without that mark, and "." and "..". Any listing whose entries
+// have isDir and marks; `nameOf` gives an entry's name.
+template <typename Entries, typename NameOf>
+std::size_t passableFrom(const Entries& entries, std::size_t from, std::uint8_t listed,
+                         NameOf nameOf) {
+    std::size_t i = from;
+    for (; i < entries.size(); ++i) {
+        const auto& e = entries[i];
+        if (e.isDir ? !isDotOrDotDot(nameOf(e)) : (e.marks & listed) != 0)
+            break;
+    }
+    return i - from;
+}
 
 struct StreamBatch {
     // The entries' names, wherever in it they are: on POSIX the records as read, names within.

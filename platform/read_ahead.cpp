@@ -820,8 +820,7 @@ void ReadAheadPool::Shared::childrenOf(const Node& n, Batch& b,
     const auto isChild = [&](const StreamEntry& e) {
         if (!e.isDir || e.isLink)
             return false;
-        const std::string_view name = b.data.name(e);
-        return name != "." && name != "..";
+        return !isDotOrDotDot(b.data.name(e));
     };
     const auto found = static_cast<std::size_t>(
         std::count_if(b.data.entries.begin(), b.data.entries.end(), isChild));
@@ -1435,19 +1434,9 @@ std::size_t ReadAheadSearch::passable() const {
         l.curChild != nullptr ||
         (!l.told && (l.failure != 0 || l.node->failure.load(std::memory_order_acquire) != 0)))
         return 0;
-    const std::vector<StreamEntry>& entries = l.batch->data.entries;
-    std::size_t i = l.inBatch;
-    for (; i < entries.size(); ++i) {
-        const StreamEntry& e = entries[i];
-        if (e.isDir) {
-            const std::string_view name = l.batch->data.name(e);
-            if (name != "." && name != "..")
-                break;
-        } else if ((e.marks & listed) != 0) {
-            break;
-        }
-    }
-    return i - l.inBatch;
+    const StreamBatch& data = l.batch->data;
+    return passableFrom(data.entries, l.inBatch, listed,
+                        [&data](const StreamEntry& e) { return data.name(e); });
 }
 
 bool ReadAheadSearch::skip(std::size_t count) {

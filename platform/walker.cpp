@@ -8,6 +8,7 @@
 
 #include "platform/cached_search.h"
 #include "platform/dir_search.h"
+#include "platform/directory_stream.h"
 #include "platform/read_ahead.h"
 
 namespace vantor::platform {
@@ -97,7 +98,7 @@ void walkWith(Search& search, const std::string& root, char separator, WalkVisit
                 continue;
             }
             const std::string_view name = search.name();
-            if (name != "." && name != "..") {
+            if (!isDotOrDotDot(name)) {
                 WalkerAccess::set(entry, path, search, top);
                 const WalkAction action = visitor.visit(entry);
                 if (action == WalkAction::Stop)

@@ -170,6 +170,16 @@ TEST(Collator, SortGivesBackEveryTextWholeInTheOrderOfCompare) {
 }
 
 #ifndef _WIN32
+// `tableSort` takes `texts` in `locale` and gives them in the order that ICU's `collator` does.
+void expectOrderOfIcu(const std::vector<std::string>& texts, const platform::Collator& collator,
+                      const char* locale,
+                      bool (*tableSort)(std::vector<std::string>&, const std::string&)) {
+    std::vector<std::string> byIcu = texts, byTable = texts;
+    collator.sort(byIcu);
+    ASSERT_TRUE(tableSort(byTable, locale)) << locale;
+    EXPECT_EQ(byTable, byIcu) << locale;
+}
+
 // ASCII lists in French or English are sorted without ICU, by a table of ICU's own order: both
 // sorts give the same list, for every ASCII character (controls, tabs, both cases, hyphens and
 // apostrophes included) and for long lines that differ far in. Windows' collation costs nothing
@@ -195,10 +205,7 @@ TEST(CollatorAscii, TheTableOrdersAsIcuDoes) {
             texts.push_back(t);
         }
         std::shuffle(texts.begin(), texts.end(), rng);
-        std::vector<std::string> byIcu = texts, byTable = texts;
-        collator.sort(byIcu);
-        ASSERT_TRUE(platform::Collator::sortAscii(byTable, locale)) << locale;
-        EXPECT_EQ(byTable, byIcu) << locale;
+        expectOrderOfIcu(texts, collator, locale, platform::Collator::sortAscii);
     }
 }
 
@@ -231,10 +238,7 @@ TEST(CollatorAccents, TheTableOrdersAsIcuDoes) {
             texts.push_back(t);
         }
         std::shuffle(texts.begin(), texts.end(), rng);
-        std::vector<std::string> byIcu = texts, byTable = texts;
-        collator.sort(byIcu);
-        ASSERT_TRUE(platform::Collator::sortAccented(byTable, locale)) << locale;
-        EXPECT_EQ(byTable, byIcu) << locale;
+        expectOrderOfIcu(texts, collator, locale, platform::Collator::sortAccented);
     }
 }
 

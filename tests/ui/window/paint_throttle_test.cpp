@@ -44,6 +44,14 @@ bool handleLikeAWalk(Done done) {
     return done();
 }
 
+// `w` shown and painted once, its update requests through `throttle` when one is given.
+bool shownAndPainted(Counted& w, vantor::ui::PaintThrottle* throttle = nullptr) {
+    w.throttle = throttle;
+    w.resize(200, 100);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w) && QTest::qWaitFor([&] { return w.paints > 0; });
+}
+
 }  // namespace
 
 class PaintThrottleTest : public QObject {
@@ -60,10 +68,7 @@ class PaintThrottleTest : public QObject {
 // request held back is then owed, and posting one again paints what was asked.
 void PaintThrottleTest::anUpdateRequestSwallowedIsNotAskedForAgain() {
     Counted w;
-    w.resize(200, 100);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.paints > 0);
+    QVERIFY(shownAndPainted(w));
     w.swallowRequests = true;
     const int paints = w.paints;
     const int requests = w.requests;
@@ -87,11 +92,7 @@ void PaintThrottleTest::anUpdateRequestSwallowedIsNotAskedForAgain() {
 void PaintThrottleTest::aPaintHeldBackReachesTheWidgetDuringAWalk() {
     Counted w;
     vantor::ui::PaintThrottle throttle(w);
-    w.throttle = &throttle;
-    w.resize(200, 100);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.paints > 0);
+    QVERIFY(shownAndPainted(w, &throttle));
 
     throttle.setThrottling(true);
     const int requests = w.requests;
@@ -106,11 +107,7 @@ void PaintThrottleTest::aPaintHeldBackReachesTheWidgetDuringAWalk() {
 void PaintThrottleTest::passingLetsAPaintThroughAtOnce() {
     Counted w;
     vantor::ui::PaintThrottle throttle(w);
-    w.throttle = &throttle;
-    w.resize(200, 100);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_VERIFY(w.paints > 0);
+    QVERIFY(shownAndPainted(w, &throttle));
 
     throttle.setThrottling(true);
     w.repaint();
